@@ -28,14 +28,14 @@ void DbUiExtendConfigService::FreeObj(ExtendOrderInfo* field)
     delete field;
 }
 
-void DbUiExtendConfigService::Init()
+void DbUiExtendConfigService::Init(const QString& extendDir)
 {
-    Locked([](Store* s) { s->Init(); });
+    Locked([&](Store* s) { s->Init(extendDir); });
 }
 
-void DbUiExtendConfigService::InitExtendConfig()
+void DbUiExtendConfigService::InitExtendConfig(const QString& extendDir)
 {
-    Locked([](Store* s) { s->InitExtendConfig(); });
+    Locked([&](Store* s) { s->InitExtendConfig(extendDir); });
 }
 
 void DbUiExtendConfigService::ReadExtendFile(QString key, QString path)

@@ -24,8 +24,9 @@ public:
     ExtendOrderInfo* CreateInfo(ExtendOrderInfo* source);
     void FreeObj(ExtendOrderInfo* field);
 
-    void Init();
-    void InitExtendConfig();
+    // From extendDir, by default (empty) the program's "extend" folder.
+    void Init(const QString& extendDir = QString());
+    void InitExtendConfig(const QString& extendDir = QString());
     void ReadExtendFile(QString key, QString path);
     void InitOrderDefConfig();
     void InitCardInfoConfig();

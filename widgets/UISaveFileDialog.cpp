@@ -1,23 +1,22 @@
 #include "UISaveFileDialog.h"
 
+#include "IFileAsker.h"
+
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 QString UISaveFileDialog::Ask(QWidget* parent, const QString& caption, const QString& proposedPath,
                               const QString& filter)
 {
     const QString start = StartFolder(proposedPath);
-    return Remember(Current() ? Current()(parent, caption, start, filter)
-                              : QFileDialog::getSaveFileName(parent, caption, start, filter));
+    return Remember(IFileAsker::Instance().AskSave(parent, caption, start, filter));
 }
 
 QString UISaveFileDialog::AskOpen(QWidget* parent, const QString& caption, const QString& folder,
                                   const QString& filter)
 {
     const QString start = StartFolder(folder);
-    return Remember(Current() ? Current()(parent, caption, start, filter)
-                              : QFileDialog::getOpenFileName(parent, caption, start, filter));
+    return Remember(IFileAsker::Instance().AskOpen(parent, caption, start, filter));
 }
 
 QString UISaveFileDialog::StartFolder(const QString& proposed)
@@ -39,15 +38,4 @@ QString& UISaveFileDialog::LastFolder()
 {
     static QString folder;
     return folder;
-}
-
-void UISaveFileDialog::SetAnswerer(Answerer answerer)
-{
-    Current() = std::move(answerer);
-}
-
-UISaveFileDialog::Answerer& UISaveFileDialog::Current()
-{
-    static Answerer answerer;
-    return answerer;
 }

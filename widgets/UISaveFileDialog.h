@@ -2,26 +2,18 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 // Where the client and the page window ask the agent for a file to save to
-// (or, in the client, to open). Tests put an answerer in place of the modal
-// dialog.
+// (or, in the client, to open), through the file asker in place
+// (IFileAsker), and where the next dialog opens.
 class UISaveFileDialog
 {
 public:
-    using Answerer = std::function<QString(QWidget* parent, const QString& caption, const QString& proposedPath,
-                                           const QString& filter)>;
-
     // The chosen path, or empty when the agent cancels.
     static QString Ask(QWidget* parent, const QString& caption, const QString& proposedPath, const QString& filter);
-    // The file to open, or empty when the agent cancels; the same answerer
-    // stands in for this dialog.
+    // The file to open, or empty when the agent cancels.
     static QString AskOpen(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
-    // An empty answerer brings the real dialog back.
-    static void SetAnswerer(Answerer answerer);
     // Where a dialog opens: the proposed place, or, for none or the program's
     // working folder, the folder last chosen in, else the agent's home.
     static QString StartFolder(const QString& proposed);
@@ -29,6 +21,5 @@ public:
     static QString Remember(const QString& chosen);
 
 private:
-    static Answerer& Current();
     static QString& LastFolder();
 };

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <functional>
+#include "UISingleton.h"
+
+#include <QObject>
 
 // The one way the client ends itself: the code becomes the process's exit
-// code (0 quit or forced logout, 10 lost heartbeat). Tests put a recorder in
-// place of the real end.
-class ClientExit
+// code (0 quit or forced logout, 10 lost heartbeat). The start joins the end
+// it announces to the application's; nothing else ends the process.
+class ClientExit : public QObject, public UISingleton<ClientExit>
 {
+    Q_OBJECT
 public:
-    using Handler = std::function<void(int code)>;
-
     static void Exit(int code);
-    // An empty handler brings the real end back.
-    static void SetHandler(Handler handler);
 
-private:
-    static Handler& Current();
+signals:
+    void S_Exit(int code);
 };

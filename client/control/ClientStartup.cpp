@@ -1,5 +1,6 @@
 #include "ClientStartup.h"
 
+#include "ClientExit.h"
 #include "GToviraFramework.h"
 #include "LoginHandover.h"
 #include "TerminationSignals.h"
@@ -121,6 +122,12 @@ void StartAccessibility()
     QAccessible::isActive();
 }
 
+void EndWithTheClientsCode(QApplication* app)
+{
+    // main returns what the event loop returns, so Corvane sees the code.
+    QObject::connect(ClientExit::GetInstance(), &ClientExit::S_Exit, app, &QCoreApplication::exit);
+}
+
 void EndOnTerminationSignals()
 {
     QObject::connect(TerminationSignals::Install(), &TerminationSignals::S_Terminate,
@@ -143,6 +150,7 @@ int Run(QApplication* app)
     SetupToolTipPalette();
     QScreen* screen = QGuiApplication::primaryScreen();
     SetupFonts(screen ? screen->geometry().width() : 0);
+    EndWithTheClientsCode(app);
     EndOnTerminationSignals();
 
     UISingleton<GToviraFramework>::GetInstance()->Init();

@@ -32,6 +32,9 @@ void UseRasterWindows();
 void PinTimeZone();
 // Sets up the accessibility bridge before any window is built.
 void StartAccessibility();
+// The client's own end (ClientExit) ends the application's event loop with
+// its code.
+void EndWithTheClientsCode(QApplication* app);
 // SIGTERM, SIGINT and SIGHUP take the agent's own way out (exit code 0).
 void EndOnTerminationSignals();
 

@@ -57,6 +57,7 @@
 #include "IProtocolAgent.h"
 #include "LogHelper.h"
 #include "LoginController.h"
+#include "LoginHandover.h"
 #include "LoginService.h"
 #include "UICommonDataModel.h"
 #include "SessionService.h"
@@ -421,7 +422,20 @@ void GToviraFramework::ConnectSessionAndSettings()
 
 void GToviraFramework::ShowLoginWnd()
 {
-    UISingleton<LoginController>::GetInstance()->ShowLoginWnd();
+    UISingleton<LoginController>::GetInstance()->ShowLoginWnd(LoginArguments());
+}
+
+QStringList GToviraFramework::LoginArguments()
+{
+    // Corvane's restart hands the login values over through a pipe, as the
+    // command line would carry them; values typed on the command line win.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!LoginHandover::Problem().isEmpty())
+        LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__, LoginHandover::Problem());
+    const QStringList handed = LoginHandover::Received();
+    if (arguments.size() == 1 && !handed.isEmpty())
+        return QStringList{arguments.first()} + handed;
+    return arguments;
 }
 
 QString GToviraFramework::GetHtmlPagePath(const QString& page)

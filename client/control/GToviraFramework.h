@@ -130,6 +130,8 @@ private slots:
 private:
     void ConnectSessionAndSettings();
     void ShowLoginWnd();
+    // The program's command line, or the values Corvane's restart handed over.
+    static QStringList LoginArguments();
 
     int m_edition = 3;
 };

@@ -43,7 +43,7 @@ QString LoginController::DefaultLoginPort()
     return QStringLiteral("1890");
 }
 
-void LoginController::ShowLoginWnd()
+void LoginController::ShowLoginWnd(const QStringList& arguments)
 {
     if (!m_loginFrame) {
         m_loginFrame = new BaseWnd(nullptr);
@@ -51,7 +51,7 @@ void LoginController::ShowLoginWnd()
         connect(m_loginFrame, &BaseWnd::S_DoQuit, UIMainController::GetInstance(), &UIMainController::R_DoMainWndQuit);
         m_loginFrame->CreateTrayIcon(false);
         if (!m_loginWnd)
-            m_loginWnd = new WSLoginWnd(m_loginFrame->ContentPanel());
+            m_loginWnd = new WSLoginWnd(arguments, m_loginFrame->ContentPanel());
         m_loginFrame->SetContentWidget(m_loginWnd);
         m_loginFrame->SetTitle(QStringLiteral("登录"));
     }

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 class BaseWnd;
 class UILoginData;
@@ -20,7 +21,9 @@ public:
     LoginController();
 
     void Init();
-    void ShowLoginWnd();
+    // arguments: the program's command line (name first), read by the login
+    // form the first time it is made.
+    void ShowLoginWnd(const QStringList& arguments);
     void CloseLoginWnd();
     // Takes the record over; ignored (and freed) while a login is running.
     void Login(UILoginData* data) override;

@@ -106,13 +106,14 @@ QString DbUiExtendConfigServiceImpl::ExtendFilePath(const QString& name) const
 
 // ---- loading ----
 
-void DbUiExtendConfigServiceImpl::Init()
+void DbUiExtendConfigServiceImpl::Init(const QString& extendDir)
 {
-    InitExtendConfig();
+    InitExtendConfig(extendDir);
 }
 
-void DbUiExtendConfigServiceImpl::InitExtendConfig()
+void DbUiExtendConfigServiceImpl::InitExtendConfig(const QString& extendDir)
 {
+    m_extendDir = extendDir;
     const QDir folder(ExtendDir());
     if (!folder.exists())
         return;

@@ -33,8 +33,11 @@ public:
     ~DbUiExtendConfigServiceImpl() override;
 
     // Loading, all at once or step by step. Each run adds to what is there.
-    void Init();
-    void InitExtendConfig();
+    // The definitions are read from extendDir, by default (empty) the
+    // program's "extend" folder; the files they name, read then and by later
+    // posts, lie beside them.
+    void Init(const QString& extendDir = QString());
+    void InitExtendConfig(const QString& extendDir = QString());
     void ReadExtendFile(const QString& key, const QString& path);
     void InitOrderDefConfig();
     void InitCardOrderDefConfig();
@@ -74,9 +77,6 @@ public:
                                 const QString& chatId);
     void SendPostCardInfoExtendData(const QString& url, const QString& body, const QString& visitorId,
                                     const QString& chatId);
-
-    // The extension folder; the program's "extend" folder unless set.
-    void SetExtendDir(const QString& folder) { m_extendDir = folder; }
 
 private:
     struct ChatDeleter
@@ -120,6 +120,7 @@ private:
     QMap<QString, QList<CommInfo*>> m_cardItems;
     std::atomic<IBaseProtocolAgent*> m_agent{nullptr};
     std::unique_ptr<ConstructionData> m_factory;
+    // The folder of the last load.
     QString m_extendDir;
     struct TemplateRead
     {

@@ -22,6 +22,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -614,13 +615,16 @@ TEST_F(CardsPanelEndToEndTest, LoadEditAndSaveACard)
                 {QStringLiteral("mobile"), QStringLiteral("0"), 1},
                 {QStringLiteral("sex"), QStringLiteral("0"), 2},
                 {QStringLiteral("note"), QStringLiteral("2"), 3}});
-    UIChatRecordWidgetPanel transcript;
+    // The card panel beside the transcript, as a chat page places them.
+    QWidget page;
+    auto* row = new QHBoxLayout(&page);
+    row->addWidget(new UIChatRecordWidgetPanel, 1);
     auto* panel = new UICardDataWidgetPanel;
     panel->SetTabType(E_TAB_CHATLIST);
-    transcript.SetCardPanel(panel);
+    row->addWidget(panel);
     m_model.Attach(panel);
-    transcript.resize(900, 560);
-    transcript.show();
+    page.resize(900, 560);
+    page.show();
 
     CommonSignalController* bus = CommonSignalController::GetInstance();
     bus->S_GetVisitorColsEnd();

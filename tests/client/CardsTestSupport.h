@@ -13,7 +13,6 @@
 
 #include "CommInfo.h"
 #include "DbUiExtendConfigService.h"
-#include "DbUiExtendConfigServiceImpl.h"
 #include "DbUiService.h"
 #include "IProtocolAgent.h"
 #include "TestSupport.h"
@@ -116,14 +115,12 @@ public:
         for (const auto& [name, text] : files)
             TestSupport::WriteAll(m_dir.path() + QLatin1Char('/') + QLatin1String(name), text);
         DbUiExtendConfigService* extend = DbUiService::GetInstance()->ExtendConfigService();
-        extend->StoreImpl()->SetExtendDir(m_dir.path());
-        extend->Init();
+        extend->Init(m_dir.path());
         extend->ProtocolAgent(IProtocolAgent::GetInstance());
     }
     ~ScopedExtensionFolder()
     {
         DbUiExtendConfigService* extend = DbUiService::GetInstance()->ExtendConfigService();
-        extend->StoreImpl()->SetExtendDir(QString());
         extend->Init();
     }
     bool IsValid() const { return m_dir.isValid(); }

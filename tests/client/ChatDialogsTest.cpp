@@ -21,7 +21,6 @@
 #include "DbUiEmotionService.h"
 #include "DbUiEmotionServiceImpl.h"
 #include "DbUiExtendConfigService.h"
-#include "DbUiExtendConfigServiceImpl.h"
 #include "DbUiPersonalConfigService.h"
 #include "DbUiVisitorService.h"
 #include "IProtocolAgent.h"
@@ -88,8 +87,7 @@ protected:
         Write("order.tpl", "t=$TITLE&d=$DETAIL&c=$CHATID");
         Write("order_def.json", kOrderColumns);
         DbUiExtendConfigService* extend = DbUiService::GetInstance()->ExtendConfigService();
-        extend->StoreImpl()->SetExtendDir(m_extend.path());
-        extend->Init();
+        extend->Init(m_extend.path());
         extend->ProtocolAgent(IProtocolAgent::GetInstance());
         AnswerWindows<UIMessageBox>([this](UIMessageBox* box) {
             m_shown.append(box->Content());
@@ -100,7 +98,6 @@ protected:
     {
         AnswerWindows<UIMessageBox>(nullptr);
         DbUiExtendConfigService* extend = DbUiService::GetInstance()->ExtendConfigService();
-        extend->StoreImpl()->SetExtendDir(QString());
         extend->Init();
         TvprotoTesting::Reset();
         TestSupport::RunDeferredDeletes();

@@ -117,7 +117,7 @@ TEST_F(LoginSavedAccountStart, AutomaticLoginFromTheLastAccountStartsAtOnce)
 {
     WriteLocalSettings(Account("8001", QStringLiteral("小林"), "demo8001", "1", "1", "2"),
                        {Account("8001", QStringLiteral("小林"), "demo8001", "1", "1", "2")});
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     EXPECT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_LOGGING_IN);
     UILoginData* data = DbUiService::GetInstance()->UserInfoService()->LoginData();
     ASSERT_NE(data, nullptr);
@@ -154,7 +154,7 @@ TEST_F(LoginSavedAccountStart, FillsTheFormByTheAccountsFlags)
         TvprotoTesting::Reset();
         const QString account = Account("8001", QStringLiteral("小林"), "demo8001", c.autoLogin, c.remember, "1");
         WriteLocalSettings(account, {account});
-        WSLoginWnd form;
+        WSLoginWnd form(m_arguments);
         EXPECT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_NONE); // no login without auto login
         EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("edit_user_name"))->text(), QStringLiteral("8001"));
         EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("edit_password"))->text(), QLatin1String(c.password));
@@ -170,7 +170,7 @@ TEST_F(LoginSavedAccountStart, AnotherIdTypedLosesTheSavedAccountsTicks)
 {
     const QString account = Account("8001", QStringLiteral("小林"), "demo8001", "1", "1");
     WriteLocalSettings(QString(), {account});
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     form.show();
     auto* name = form.findChild<QLineEdit*>(QStringLiteral("edit_user_name"));
     auto* remember = form.findChild<QCheckBox*>(QStringLiteral("checkBox_save_pw"));
@@ -197,7 +197,7 @@ TEST_F(LoginSavedAccountStart, RemovingTheAccountInTheFormEmptiesTheForm)
 {
     const QString shown = Account("8001", QStringLiteral("小林"), "demo8001", "0", "1");
     WriteLocalSettings(shown, {shown, Account("8002", QStringLiteral("阿周"), "demo8002", "0", "1")});
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     auto* name = form.findChild<QLineEdit*>(QStringLiteral("edit_user_name"));
     auto* password = form.findChild<QLineEdit*>(QStringLiteral("edit_password"));
     auto* login = form.findChild<QToolButton*>(QStringLiteral("btn_login"));
@@ -223,7 +223,7 @@ TEST_F(LoginSavedAccountStart, RemovingTheAccountInTheFormEmptiesTheForm)
 TEST_F(LoginSavedAccountStart, ChoosingAnAutoLoginAccountFromTheListFillsButDoesNotLogIn)
 {
     WriteLocalSettings(QString(), {Account("8002", QStringLiteral("阿周"), "demo8002", "1", "1")});
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     EXPECT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_NONE);
     form.UserListWnd()->R_OnItemClicked(form.UserListWnd()->ListWidget()->item(0));
     EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("edit_password"))->text(), QStringLiteral("demo8002"));

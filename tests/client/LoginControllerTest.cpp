@@ -93,7 +93,7 @@ protected:
 TEST_F(LoginSession, LoggedInFromARunningLoginReplacesTheLoginWindowByTheMainFrame)
 {
     StoreLoginData(2);
-    LoginController::GetInstance()->ShowLoginWnd();
+    LoginController::GetInstance()->ShowLoginWnd(m_arguments);
     QPointer<BaseWnd> loginFrame = LoginController::GetInstance()->LoginFrame();
     ASSERT_FALSE(loginFrame.isNull());
     const bool firstBuild = UIMainController::GetInstance()->GetMainFrame() == nullptr;

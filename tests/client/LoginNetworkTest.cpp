@@ -4,7 +4,7 @@
 #include "UIIeWnd.h"
 #include "UINetworkAccessManager.h"
 #include "UIMessageTip.h"
-#include "UISaveFileDialog.h"
+#include "FileAnswers.h"
 #include "WebTestHttpServer.h"
 
 #include <QBuffer>
@@ -165,13 +165,13 @@ protected:
     void SetUp() override
     {
         DbUiService::Release(); // no agent, so no token, left by an earlier test
-        UISaveFileDialog::SetAnswerer([this](QWidget*, const QString& caption, const QString& proposed, const QString&) {
+        FileAnswers::Save([this](QWidget*, const QString& caption, const QString& proposed, const QString&) {
             EXPECT_EQ(caption, QStringLiteral("另存为"));
             m_proposed << proposed;
             return m_answer;
         });
     }
-    void TearDown() override { UISaveFileDialog::SetAnswerer(nullptr); }
+    void TearDown() override { FileAnswers::Save(nullptr); }
 
     // Runs one download through the window and waits for the save question.
     void Download(UIIeWnd& window, const QString& disposition, const QString& url)

@@ -6,7 +6,6 @@
 #include "ProcessLine.h"
 #include "TvprotoTesting.h"
 #include "UIMessageBox.h"
-#include "WSLoginWnd.h"
 #include "WindowAnswerer.h"
 
 #include <QDir>
@@ -63,18 +62,17 @@ void LoginFixture::SetUp()
     ASSERT_TRUE(m_home.IsValid());
     DbUiService::Release();
     TvprotoTesting::Reset();
-    WSLoginWnd::SetArgumentSource([]() { return QStringList{QStringLiteral("ToviraClient_EP")}; });
     AnswerWindows<UIMessageBox>([this](UIMessageBox* box) {
         m_boxTexts << box->Content();
     });
-    ClientExit::SetHandler([this](int code) { m_exitCodes << code; });
+    m_exitRecorder = QObject::connect(ClientExit::GetInstance(), &ClientExit::S_Exit,
+                                      [this](int code) { m_exitCodes << code; });
 }
 
 void LoginFixture::TearDown()
 {
-    ClientExit::SetHandler(nullptr);
+    QObject::disconnect(m_exitRecorder);
     AnswerWindows<UIMessageBox>(nullptr);
-    WSLoginWnd::SetArgumentSource(nullptr);
     TvprotoTesting::Reset();
     DbUiService::Release();
 }

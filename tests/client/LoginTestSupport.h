@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 
@@ -48,7 +49,11 @@ protected:
     FakeGlobalHotKey m_hotKey;
     ScopedPlatformInstance<IGlobalHotKey> m_useHotKey{&m_hotKey};
     QStringList m_boxTexts;
+    // The command line the login form is made with: the program alone.
+    QStringList m_arguments{QStringLiteral("ToviraClient_EP")};
+    // The codes the client ended with; the test program goes on.
     QList<int> m_exitCodes;
+    QMetaObject::Connection m_exitRecorder;
 };
 
 } // namespace LoginTest

@@ -43,10 +43,7 @@ protected:
     {
         return form.findChild<QToolButton*>(QStringLiteral("btn_login"));
     }
-    static void UseArguments(const QStringList& arguments)
-    {
-        WSLoginWnd::SetArgumentSource([arguments]() { return arguments; });
-    }
+    void UseArguments(const QStringList& arguments) { m_arguments = arguments; }
 };
 
 TEST_F(LoginWindow, FourArgumentsLogInAtOnceOnTheLastSavedPresence)
@@ -55,7 +52,7 @@ TEST_F(LoginWindow, FourArgumentsLogInAtOnceOnTheLastSavedPresence)
                                       "\"rememberpassword\": \"0\"}"),
                        {});
     UseArguments({"ToviraClient_EP", "8001", "demo8001", "10.0.0.5", "1890"});
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     EXPECT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_LOGGING_IN);
     UILoginData* data = DbUiService::GetInstance()->UserInfoService()->LoginData();
     ASSERT_NE(data, nullptr);
@@ -97,7 +94,7 @@ TEST_F(LoginWindow, FourArgumentsLeaveTheRememberedStateAsItWas)
             "accounts": [{"id": "8001", "password": "demo8001", "agent": {"realName": "林晓", "companyId": "1"}}]})"));
         WriteLocalSettings(QString::fromUtf8(given.saved), {});
         UseArguments({"ToviraClient_EP", "8001", "demo8001", "127.0.0.1", "1890"});
-        WSLoginWnd form;
+        WSLoginWnd form(m_arguments);
         EXPECT_EQ(Check(form, "checkBox_save_pw")->isChecked(), given.remember);
         EXPECT_EQ(Check(form, "checkBox_auto_login")->isChecked(), given.autoLogin);
         ASSERT_TRUE(TvTestTime::WaitFor([] { return SessionService::GetInstance()->Status() == E_LOGIN_ONLINE; }, 15000));
@@ -118,7 +115,7 @@ TEST_F(LoginWindow, FourArgumentsLeaveTheRememberedStateAsItWas)
 TEST_F(LoginWindow, FourArgumentsWithoutSavedSettingsLogInOnline)
 {
     UseArguments({"ToviraClient_EP", "8001", "demo8001", "10.0.0.5", "1890"});
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     UILoginData* data = DbUiService::GetInstance()->UserInfoService()->LoginData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->UserState(), 0);
@@ -135,7 +132,7 @@ TEST_F(LoginWindow, ThreeOrFiveArgumentsAreIgnored)
         TvprotoTesting::Reset();
         DbUiService::Release();
         UseArguments(arguments);
-        WSLoginWnd form;
+        WSLoginWnd form(m_arguments);
         EXPECT_EQ(SessionService::GetInstance()->Status(), E_LOGIN_NONE);
         EXPECT_EQ(DbUiService::GetInstance()->UserInfoService()->LoginData(), nullptr);
         EXPECT_EQ(ServiceAddressManager::GetInstance()->GetAddressInfo(), nullptr);
@@ -146,7 +143,7 @@ TEST_F(LoginWindow, ThreeOrFiveArgumentsAreIgnored)
 
 TEST_F(LoginWindow, TypingTheIdClearsThePasswordAndDisablesLogin)
 {
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     form.show();
     QTest::keyClicks(Edit(form, "edit_user_name"), QStringLiteral("8001"));
     QTest::keyClicks(Edit(form, "edit_password"), QStringLiteral("demo8001"));
@@ -158,7 +155,7 @@ TEST_F(LoginWindow, TypingTheIdClearsThePasswordAndDisablesLogin)
 
 TEST_F(LoginWindow, AutoLoginImpliesRememberPassword)
 {
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     Check(form, "checkBox_auto_login")->setChecked(true);
     EXPECT_TRUE(Check(form, "checkBox_save_pw")->isChecked());
     Check(form, "checkBox_save_pw")->setChecked(false);
@@ -167,7 +164,7 @@ TEST_F(LoginWindow, AutoLoginImpliesRememberPassword)
 
 TEST_F(LoginWindow, EnterLogsInOnlyFromThePasswordField)
 {
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     form.show();
     QApplication::setActiveWindow(&form);
     Edit(form, "edit_user_name")->setFocus();
@@ -203,7 +200,7 @@ int PresenceMenus()
 TEST_F(LoginWindow, PresenceMenuIsMadeWhenFirstAskedFor)
 {
     const int before = PresenceMenus();
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     form.show();
     EXPECT_EQ(PresenceMenus(), before);
     QMenu* menu = form.StatusMenu();
@@ -213,7 +210,7 @@ TEST_F(LoginWindow, PresenceMenuIsMadeWhenFirstAskedFor)
 
 TEST_F(LoginWindow, FormShowsItsBandAboveAWhiteGround)
 {
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     form.show();
     const QImage picture = form.grab().toImage();
     ASSERT_EQ(picture.size(), QSize(400, 380));
@@ -226,7 +223,7 @@ TEST_F(LoginWindow, FormShowsItsBandAboveAWhiteGround)
 
 TEST_F(LoginWindow, PresenceMenuSetsTheLoginPresence)
 {
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     ASSERT_EQ(form.StatusMenu()->actions().size(), 3);
     EXPECT_EQ(form.StatusMenu()->actions().at(1)->text(), QStringLiteral("忙碌"));
     EXPECT_EQ(form.StatusMenu()->style()->pixelMetric(QStyle::PM_SmallIconSize), 50);
@@ -239,7 +236,7 @@ TEST_F(LoginWindow, PresenceMenuSetsTheLoginPresence)
 
 TEST_F(LoginWindow, FocusOnAFieldHidesTheAccountList)
 {
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     form.show();
     QApplication::setActiveWindow(&form);
     form.UserListWnd()->show();
@@ -268,7 +265,7 @@ int InkIn(const QImage& picture, const QRect& area)
 
 TEST_F(LoginWindow, PresenceMenuShowsEachChoiceWithItsMarkAndText)
 {
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     QMenu* menu = form.StatusMenu();
     menu->popup(QPoint(0, 0));
     TV_TRY_ASSERT_TRUE(menu->isVisible(), TvTestTime::Scaled(5000));
@@ -292,7 +289,7 @@ TEST_F(LoginWindow, AccountListDropsBelowTheIdRowAndClosesWithASecondClickOrEsca
 {
     WriteLocalSettings(QStringLiteral(R"({"username": "8001", "autologin": "0", "rememberpassword": "0"})"),
                        {QStringLiteral(R"({"username": "8002", "autologin": "0", "rememberpassword": "0"})")});
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     form.show();
     QApplication::setActiveWindow(&form);
     auto* arrow = form.findChild<QPushButton*>(QStringLiteral("btn_user_list"));
@@ -333,7 +330,7 @@ TEST_F(LoginWindow, AccountListIsMadeWhenFirstOpenedWithTheSavedAccounts)
 {
     WriteLocalSettings(QString(), {QStringLiteral(R"({"username": "8001", "autologin": "0", "rememberpassword": "0"})"),
                                    QStringLiteral(R"({"username": "8002", "autologin": "0", "rememberpassword": "0"})")});
-    WSLoginWnd form;
+    WSLoginWnd form(m_arguments);
     form.show();
     QApplication::setActiveWindow(&form);
     EXPECT_TRUE(AccountLists().isEmpty());

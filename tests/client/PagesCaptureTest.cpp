@@ -1,7 +1,7 @@
 // The capture overlay on a synthetic background: selecting, moving, resizing
 // by its eight handles, finishing, Escape, its context menu and saving.
 
-#include "UISaveFileDialog.h"
+#include "FileAnswers.h"
 #include "fullScreenWidget.h"
 
 #include <QAction>
@@ -213,7 +213,7 @@ TEST_F(PagesCapture, SavingWritesTheSelectionAndCancellingKeepsEverything)
     QSignalSpy hidden(&overlay, &fullScreenWidget::HideScreenWnd);
     QString caption;
     QString folder;
-    UISaveFileDialog::SetAnswerer([&](QWidget*, const QString& c, const QString& f, const QString&) {
+    FileAnswers::Save([&](QWidget*, const QString& c, const QString& f, const QString&) {
         caption = c;
         folder = f;
         return QString();
@@ -226,7 +226,7 @@ TEST_F(PagesCapture, SavingWritesTheSelectionAndCancellingKeepsEverything)
     EXPECT_EQ(QDir(folder), QDir(QDir::homePath()));
 
     const QString path = dir.path() + "/cut.png";
-    UISaveFileDialog::SetAnswerer([&](QWidget*, const QString&, const QString& f, const QString&) {
+    FileAnswers::Save([&](QWidget*, const QString&, const QString& f, const QString&) {
         folder = f;
         return path;
     });
@@ -236,12 +236,12 @@ TEST_F(PagesCapture, SavingWritesTheSelectionAndCancellingKeepsEverything)
     EXPECT_EQ(hidden.count(), 1);
     overlay.loadBackgroundPixmap(Background(), 0, 0, kWidth, kHeight);
     Select(QPoint(10, 10), QPoint(60, 40));
-    UISaveFileDialog::SetAnswerer([&](QWidget*, const QString&, const QString& f, const QString&) {
+    FileAnswers::Save([&](QWidget*, const QString&, const QString& f, const QString&) {
         folder = f;
         return QString();
     });
     overlay.savePixmap();
-    UISaveFileDialog::SetAnswerer(nullptr);
+    FileAnswers::Save(nullptr);
     EXPECT_EQ(QDir(folder), QDir(dir.path()));
 }
 

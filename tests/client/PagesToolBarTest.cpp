@@ -11,7 +11,7 @@
 #include "UIChatToolBarPanel.h"
 #include "UIShieldVisitorWnd.h"
 #include "UIMenuButton.h"
-#include "UIOpenFileDialog.h"
+#include "FileAnswers.h"
 #include "UITransitDialogueWnd.h"
 #include "ViewModelsTestSupport.h"
 #include "FakeWindowControl.h"
@@ -92,14 +92,14 @@ protected:
         Grant({"AcceptChat", "TransChat", "InviteChat", "SendFile", "ShieldVisitor", "KillChat", "MonitorVisitorChat"});
         bar = std::make_unique<UIChatToolBarPanel>();
         bar->SetTabType(1);
-        UIOpenFileDialog::SetAnswerer([](QWidget*, const QString&, const QString&, const QString&) {
+        FileAnswers::Open([](QWidget*, const QString&, const QString&, const QString&) {
             return QStringLiteral("/tmp/picked.png");
         });
     }
 
     void TearDown() override
     {
-        UIOpenFileDialog::SetAnswerer(nullptr);
+        FileAnswers::Open(nullptr);
         if (bar->ScreenWidget())
             bar->ScreenWidget()->hide();
         bar.reset();
@@ -323,7 +323,7 @@ TEST_F(PagesToolBar, APickedFileGoesOnlyToTheChatThatWasOnShowWhenTheDialogOpene
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(button) + " " + c.name);
             MakeCurrent(QStringLiteral("file-a"), QStringLiteral("chat-a"));
-            UIOpenFileDialog::SetAnswerer([&c](QWidget*, const QString&, const QString&, const QString&) {
+            FileAnswers::Open([&c](QWidget*, const QString&, const QString&, const QString&) {
                 c.whileOpen();
                 return QStringLiteral("/tmp/picked.png");
             });

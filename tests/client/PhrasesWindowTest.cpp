@@ -2,7 +2,7 @@
 #include "QStringListPrint.h"
 
 #include "CommonSignalController.h"
-#include "UISaveFileDialog.h"
+#include "FileAnswers.h"
 #include "UICommonWordTreeModel.h"
 #include "UICommonWordTreePanel.h"
 #include "UISettingCommonWordWnd.h"
@@ -43,7 +43,8 @@ protected:
     void TearDown() override
     {
         delete m_window;
-        UISaveFileDialog::SetAnswerer(nullptr);
+        FileAnswers::Save(nullptr);
+        FileAnswers::Open(nullptr);
         PhrasesTest::TearDown();
     }
 
@@ -96,7 +97,9 @@ protected:
     }
     void AnswerFileDialogs(const QString& path)
     {
-        UISaveFileDialog::SetAnswerer([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+        const auto answer = [path](QWidget*, const QString&, const QString&, const QString&) { return path; };
+        FileAnswers::Save(answer);
+        FileAnswers::Open(answer);
     }
     // Runs one import to its end; what S_ImportFinished said.
     bool Import(const QString& file, const QString& kind)
@@ -233,7 +236,7 @@ TEST_F(PhrasesWindow, ExportGivesATypedNameTheConfSuffix)
     Open();
     QTemporaryDir dir;
     QString filter;
-    UISaveFileDialog::SetAnswerer([&](QWidget* parent, const QString&, const QString&, const QString& asked) {
+    FileAnswers::Save([&](QWidget* parent, const QString&, const QString&, const QString& asked) {
         filter = asked;
         EXPECT_EQ(parent, m_window.data());
         return dir.path() + "/phrases";

@@ -28,7 +28,7 @@
 #include "UILaterTurns.h"
 #include "UIMessageBox.h"
 #include "UIMessageTip.h"
-#include "UIOpenFileDialog.h"
+#include "FileAnswers.h"
 #include "UITextOnlyPaste.h"
 #include "UITransitDialogueWnd.h"
 
@@ -400,11 +400,11 @@ TEST_F(StandardWnd, AFileForAnEndedChatAndAPastedPictureAreAnswered)
     Wnd();
     Select(ended);
     QSignalSpy files(Bus(), &CommonSignalController::S_OnSendFile);
-    UIOpenFileDialog::SetAnswerer([](QWidget*, const QString&, const QString&, const QString&) {
+    FileAnswers::Open([](QWidget*, const QString&, const QString&, const QString&) {
         return QStringLiteral("/tmp/offer.pdf");
     });
     W<QToolButton>("m_fileBtn")->click();
-    UIOpenFileDialog::SetAnswerer(nullptr);
+    FileAnswers::Open(nullptr);
     EXPECT_EQ(files.count(), 0);
     ASSERT_EQ(m_tips.size(), 1);
     EXPECT_EQ(m_tips[0].text, QStringLiteral("当前对话不能发送消息!"));

@@ -1,4 +1,3 @@
-#include "DbUiExtendConfigServiceImpl.h"
 #include "ExtStoresTestSupport.h"
 
 #include "CExtendInfo.h"
@@ -20,7 +19,6 @@ namespace {
 class ExtStoresExtendLoad : public ::testing::Test
 {
 protected:
-    ExtStoresExtendLoad() { service.StoreImpl()->SetExtendDir(folder.Path()); }
 
     CExtendInfo* Definition(const QString& key)
     {
@@ -54,7 +52,7 @@ TEST_F(ExtStoresExtendLoad, DefinitionMapsComeFromTheirMembers)
         "nested": {"x": "y"}, "list": [1], "none": null, "ratio": 2.9,
         "ext": {"name": "$NAME"}, "data": {"uid": 7}, "params_ext": {"p": "q"}})");
     folder.Write("bare.conf", R"({"enable": "0"})");
-    service.Init();
+    service.Init(folder.Path());
 
     const CExtendInfo* ext = Definition("ext");
     ASSERT_NE(ext, nullptr);
@@ -85,7 +83,7 @@ TEST_F(ExtStoresExtendLoad, FileNamesGiveKeysAndTheLargerFileWins)
     folder.Write("notes.txt", R"({"v": "not a definition"})");
     folder.Write("broken.conf", "{ not json");
     folder.Write("array.conf", "[1, 2]");
-    service.Init();
+    service.Init(folder.Path());
 
     ASSERT_NE(Definition("dup"), nullptr);
     EXPECT_EQ(Definition("dup")->GetAttrInfo()->GetValueByKey("v"), "the larger file");
@@ -105,7 +103,7 @@ TEST_F(ExtStoresExtendLoad, FieldDefinitionsInFileOrderWithOptionsOnlyForType2)
         {"key": "title", "type": 1, "items": [{"id": "x", "name": "ignored"}]},
         7
     ])");
-    service.Init();
+    service.Init(folder.Path());
 
     const QList<ExtendOrderInfo*> columns = OrderColumns();
     ASSERT_EQ(columns.size(), 2);
@@ -130,7 +128,7 @@ TEST_F(ExtStoresExtendLoad, CardOrderColumnsCopiedThroughTheFactory)
 {
     folder.Write("cardorder.conf", R"({"def": "cardorder_def.json"})");
     folder.Write("cardorder_def.json", R"([{"key": "a"}, {"key": "b"}])");
-    service.Init();
+    service.Init(folder.Path());
 
     ConstructionData factory;
     QList<ExtendOrderInfo*> copies;
@@ -147,7 +145,7 @@ TEST_F(ExtStoresExtendLoad, CardItemsAreFoundUpperCased)
 {
     folder.Write("cardinfo.conf", R"({"carditems": "carditems.xml"})");
     folder.Write("carditems.xml", "<cards><SEX><i>男</i><i>女</i></SEX><sex><i>x</i></sex><AREA/></cards>");
-    service.Init();
+    service.Init(folder.Path());
 
     const QStringList sex{QStringLiteral("男=男"), QStringLiteral("女=女")};
     EXPECT_EQ(CardOptionNames("sex"), sex);
@@ -167,7 +165,7 @@ TEST_F(ExtStoresExtendLoad, BrokenCardItemsChangeNothing)
 {
     folder.Write("cardinfo.conf", R"({"carditems": "carditems.xml"})");
     folder.Write("carditems.xml", "<cards><SEX><i>男</i></SEX>");
-    service.Init();
+    service.Init(folder.Path());
     EXPECT_FALSE(service.IsCardInfoExtByKey("sex"));
 }
 
@@ -179,7 +177,7 @@ TEST_F(ExtStoresExtendLoad, CardItemsNestedBeyondTheBoundAreRefused)
     };
     folder.Write("cardinfo.conf", R"({"carditems": "carditems.xml"})");
     folder.Write("carditems.xml", items(XmlNesting::kMaxDepth).toUtf8());
-    service.Init();
+    service.Init(folder.Path());
     EXPECT_EQ(CardOptionNames("sex").size(), 2);
 
     // Deep enough to overflow the stack of the DOM reader.
@@ -217,7 +215,7 @@ TEST_P(ExtStoresExtendReference, OutsideFilesAreNotRead)
     // A field definition file one level up, which a path could reach.
     TestSupport::WriteAll(folder.Root() + "/outside.json", R"([{"key": "leaked"}])");
     folder.Write("order.conf", QByteArray(R"({"def": ")") + GetParam().def + R"("})");
-    service.Init();
+    service.Init(folder.Path());
     EXPECT_TRUE(OrderColumns().isEmpty());
     EXPECT_FALSE(service.HasExtendOrderInfo());
 }
@@ -234,14 +232,13 @@ TEST_F(ExtStoresExtendLoad, AbsolutePathIsNotRead)
 {
     TestSupport::WriteAll(folder.Root() + "/outside.json", R"([{"key": "leaked"}])");
     folder.Write("order.conf", (R"({"def": ")" + folder.Root() + R"(/outside.json"})").toUtf8());
-    service.Init();
+    service.Init(folder.Path());
     EXPECT_TRUE(OrderColumns().isEmpty());
 }
 
 TEST_F(ExtStoresExtendLoad, MissingFolderLoadsNothing)
 {
-    service.StoreImpl()->SetExtendDir(folder.Root() + "/absent");
-    service.Init();
+    service.Init(folder.Root() + "/absent");
     EXPECT_FALSE(service.HasExtendOrderInfo());
     EXPECT_EQ(Definition("order"), nullptr);
 }
@@ -251,7 +248,7 @@ TEST_F(ExtStoresExtendLoad, InitialDataIsAskedForInKeyOrder)
     folder.Write("b.conf", R"({"initdata_url": "https://b.example/init"})");
     folder.Write("a.conf", R"({"initdata_url": "https://a.example/init", "padding": "makes this file larger"})");
     folder.Write("c.conf", R"({"enable": "1"})");
-    service.Init();
+    service.Init(folder.Path());
 
     service.DoInitExtendDataInfo(); // no agent yet: nothing happens
 

@@ -1,4 +1,3 @@
-#include "DbUiExtendConfigServiceImpl.h"
 #include "ExtStoresTestSupport.h"
 #include "StoresTestSupport.h"
 #include "TvTestClock.h"
@@ -51,7 +50,6 @@ protected:
         DbUiService::Release();
         registry = DbUiService::GetInstance();
         service = registry->ExtendConfigService();
-        service->StoreImpl()->SetExtendDir(folder.Path());
         service->ProtocolAgent(&agent);
 
         auto* me = new UIUserInfo;
@@ -148,7 +146,7 @@ TEST_F(ExtStoresExtendPost, WorkOrderTravelsEncodedInTheAddress)
     folder.Write("order.tpl", "name=$REALNAME&user=$USERNAME&co=$COMPANY_ID&chat=$CHATID&v=$VISITOR_ID"
                               "&s=$VISITOR_STATIC_ID&t=$CURRENT_DATETIME&title=$TITLE&note=$NOTE"
                               "&rec=$CHAT_RECORD_RESULT");
-    service->Init();
+    service->Init(folder.Path());
 
     CommInfo form;
     form.SetValueByKey("title", "a&b=$REALNAME %2");
@@ -170,7 +168,7 @@ TEST_F(ExtStoresExtendPost, CardOrderOfAChatUsesItsVisitor)
     folder.Write("cardorder.conf", R"({"enable": "1", "tpl": "cardorder.tpl", "submit_url": "https://crm.example/card",
         "ext": {"phone": "$PHONE"}})");
     folder.Write("cardorder.tpl", "p=$PHONE&s=$VISITOR_STATIC_ID&r=$CHAT_RECORD_RESULT");
-    service->Init();
+    service->Init(folder.Path());
 
     service->ExtendPostCardOrderInfo(QStringLiteral("chat1"));
     service->ExtendPostCardOrderInfo(QStringLiteral("no-such-chat"));
@@ -184,7 +182,7 @@ TEST_F(ExtStoresExtendPost, CardOrderOfAChatUsesItsVisitor)
 TEST_F(ExtStoresExtendPost, VisitorCardPostTakesValuesUnchanged)
 {
     WriteExtDefinition();
-    service->Init();
+    service->Init(folder.Path());
 
     service->ExtendInfoPost(Card(), "v1", true, "1");
 
@@ -198,7 +196,7 @@ TEST_F(ExtStoresExtendPost, CardInfoPostEncodesValuesAndFillsDefaults)
     WriteExtDefinition();
     folder.Write("cardinfo.conf", R"({"carditems": "carditems.xml"})");
     folder.Write("carditems.xml", "<cards><CARDINFO/></cards>");
-    service->Init();
+    service->Init(folder.Path());
 
     service->ExtendInfoPost(Card(), "v1", true, "1");
 
@@ -211,7 +209,7 @@ TEST_F(ExtStoresExtendPost, CardInfoPostEncodesValuesAndFillsDefaults)
 TEST_F(ExtStoresExtendPost, HttpsPostCarriesTheCredentials)
 {
     WriteExtDefinition(R"(, "isHttps": "1", "app_username": "u", "app_password": "p")");
-    service->Init();
+    service->Init(folder.Path());
 
     service->ExtendInfoPost(QStringLiteral("ext"), Card(), "v1", false, "0");
 
@@ -227,7 +225,7 @@ TEST_F(ExtStoresExtendPost, VisitorWithoutChatLeavesChatPlaceholders)
     folder.Write("ext.conf", R"({"enable": "1", "tpl": "ext.tpl", "submit_url": "https://crm.example/ext"})");
     folder.Write("ext.tpl", "ref=$REFER;kw=$KEYWORD;chat=$CHATID;rec=$CHAT_RECORD_RESULT;"
                             "js=$CHAT_JSRECORD_RESULT_BASE64;x=$CHAT_EXTENDINFO_BASE64;tk=$TOKEN");
-    service->Init();
+    service->Init(folder.Path());
 
     service->ExtendInfoPost(QStringLiteral("ext"), Card(), "v9", true, "1");
 
@@ -242,7 +240,7 @@ TEST_F(ExtStoresExtendPost, ChatPostIsSentWhateverTheAddress)
 {
     folder.Write("chat.conf", R"({"enable": "1", "tpl": "chat.tpl", "ext": {"keyWord": "$K", "absent": "$A"}})");
     folder.Write("chat.tpl", "k=$K;a=$A");
-    service->Init();
+    service->Init(folder.Path());
 
     service->ChatExtendInfoPost("first", "chat1");
     service->ChatExtendInfoPost("first", "gone");
@@ -257,7 +255,7 @@ TEST_F(ExtStoresExtendPost, NothingIsPostedWhenSwitchedOffOrWithoutAgent)
     folder.Write("chat.conf", R"({"enable": "0", "tpl": "chat.tpl"})");
     folder.Write("chat.tpl", "x");
     WriteExtDefinition();
-    service->Init();
+    service->Init(folder.Path());
 
     service->ChatExtendInfoPost("first", "chat1");
     EXPECT_TRUE(agent.calls.isEmpty());
@@ -287,7 +285,7 @@ TEST_F(ExtStoresExtendPost, ChatPostFollowsItsTemplateOnDisk)
         {"taken away", nullptr, QString()},
         {"back again", "k2=$K", QStringLiteral("k2=鞋 子")},
     };
-    service->Init();
+    service->Init(folder.Path());
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         const QString path = folder.Path() + "/chat.tpl";
@@ -310,7 +308,7 @@ TEST_F(ExtStoresExtendPost, TemplateOutsideTheFolderIsNotRead)
 {
     TestSupport::WriteAll(folder.Root() + "/secret.tpl", "secret");
     folder.Write("chat.conf", R"({"enable": "1", "tpl": "../secret.tpl", "submit_url": "https://c.example"})");
-    service->Init();
+    service->Init(folder.Path());
 
     service->ChatExtendInfoPost("first", "chat1");
     EXPECT_EQ(agent.calls,
@@ -357,7 +355,7 @@ TEST_F(ExtStoresExtendPost, LongMessagesAreCutInThePostsRecordOnly)
     const QString posted = QString(32767, QLatin1Char('a')) + QStringLiteral("…[已截断，原文共%1字]").arg(longText.size());
     folder.Write("ext.conf", R"({"enable": "1", "tpl": "ext.tpl", "submit_url": "https://crm.example/ext"})");
     folder.Write("ext.tpl", "rec=$CHAT_RECORD_RESULT;js=$CHAT_JSRECORD_RESULT_BASE64;end");
-    service->Init();
+    service->Init(folder.Path());
 
     service->ExtendInfoPost(QStringLiteral("ext"), Card(), "v1", true, "1");
 
@@ -382,7 +380,7 @@ TEST_F(ExtStoresExtendPost, TemplateWithoutTheRecordIsPostedAsItIs)
 {
     folder.Write("ext.conf", R"({"enable": "1", "tpl": "ext.tpl", "submit_url": "https://crm.example/ext"})");
     folder.Write("ext.tpl", "chat=$CHATID;rest");
-    service->Init();
+    service->Init(folder.Path());
     service->ExtendInfoPost(QStringLiteral("ext"), Card(), "v1", true, "1");
     ASSERT_EQ(agent.calls.size(), 1);
     EXPECT_EQ(agent.calls[0].args[1], "chat=chat1;rest");

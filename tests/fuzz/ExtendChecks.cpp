@@ -1,7 +1,6 @@
 #include "ExtendChecks.h"
 
 #include "DbUiExtendConfigService.h"
-#include "DbUiExtendConfigServiceImpl.h"
 #include "FuzzSupport.h"
 #include "UtilsHelper.h"
 #include "XmlNesting.h"
@@ -55,8 +54,7 @@ Readers Real()
 {
     return {[](const QString& folder, const QString& cardItems) {
         DbUiExtendConfigService service{nullptr};
-        service.StoreImpl()->SetExtendDir(folder);
-        service.Init();
+        service.Init(folder);
         static const QRegularExpression tag(QStringLiteral("<([^\\s/>!?]+)"));
         QSet<QString> held;
         for (auto it = tag.globalMatch(cardItems); it.hasNext();) {

@@ -4,7 +4,7 @@
 #include "GFramework.h"
 #include "HttpImp.h"
 #include "ProcessLine.h"
-#include "UISaveFileDialog.h"
+#include "FileAnswers.h"
 #include "ScopedPlatformInstance.h"
 #include "TestSupport.h"
 #include "ToviraWebBrowser.h"
@@ -54,7 +54,7 @@ class DialogAnswers
 public:
     DialogAnswers()
     {
-        UISaveFileDialog::SetAnswerer([this](QWidget*, const QString& caption, const QString& proposed,
+        FileAnswers::Save([this](QWidget*, const QString& caption, const QString& proposed,
                                           const QString& filter) {
             captions << caption;
             proposals << proposed;
@@ -64,7 +64,7 @@ public:
             return m_dir.filePath(answerName.isEmpty() ? QFileInfo(proposed).fileName() : answerName);
         });
     }
-    ~DialogAnswers() { UISaveFileDialog::SetAnswerer(nullptr); }
+    ~DialogAnswers() { FileAnswers::Save(nullptr); }
 
     QString Dir() const { return m_dir.path(); }
     QStringList Files() const { return QDir(m_dir.path()).entryList(QDir::Files); }

@@ -242,14 +242,6 @@ void UIChatRecordWidgetPanel::R_LogTimeOut()
 
 // ---- fonts ----
 
-void UIChatRecordWidgetPanel::SetCardPanel(QWidget* cardPanel)
-{
-    if (!cardPanel)
-        return;
-    m_ui->m_gridLayout->addWidget(cardPanel, 0, 1, 1, 1);
-    m_ui->m_gridLayout->setColumnStretch(0, 1);
-}
-
 void UIChatRecordWidgetPanel::SetChatFont(const QFont& font, int side)
 {
     (side == 2 ? m_visitorFont : m_agentFont) = font;

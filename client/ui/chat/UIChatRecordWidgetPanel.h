@@ -40,9 +40,6 @@ public:
     void SetChatFontColor(const QColor& color, int side);
 
     virtual void SelectChatRecordView(MChatItemData* item);
-    // The visitor card panel beside the transcript; the host creates it,
-    // attaches it to its card model and hands it over.
-    void SetCardPanel(QWidget* cardPanel);
 
     UIWebView* CurrentView() const { return m_currentView; }
     UIWebView* DefaultView() const;

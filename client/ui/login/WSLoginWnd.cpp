@@ -5,15 +5,12 @@
 #include "DbUiSystemConfigService.h"
 #include "DbUiUserInfoService.h"
 #include "IUILoginRequester.h"
-#include "LogHelper.h"
-#include "LoginHandover.h"
 #include "MyIconStyle.h"
 #include "ServiceAddressManager.h"
 #include "UILoginData.h"
 #include "UILoginUserListWnd.h"
 #include "ui_WSLoginWnd.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QMenu>
@@ -54,7 +51,7 @@ void RequestLogin(UILoginData* data)
 }
 } // namespace
 
-WSLoginWnd::WSLoginWnd(QWidget* parent)
+WSLoginWnd::WSLoginWnd(const QStringList& arguments, QWidget* parent)
     : QWidget(parent)
     , m_ui(new Ui::WSLoginWndClass)
 {
@@ -78,7 +75,7 @@ WSLoginWnd::WSLoginWnd(QWidget* parent)
     connect(m_ui->checkBox_save_pw, &QCheckBox::stateChanged, this, &WSLoginWnd::R_RememberStateChanged);
 
     m_ui->btn_login->setEnabled(false);
-    StartUpLogin();
+    StartUpLogin(arguments);
 }
 
 WSLoginWnd::~WSLoginWnd()
@@ -133,18 +130,17 @@ void WSLoginWnd::InitStatusMenu()
     m_statusMenu->setStyle(m_menuStyle);
 }
 
-void WSLoginWnd::StartUpLogin()
+void WSLoginWnd::StartUpLogin(const QStringList& arguments)
 {
-    if (LoginByCommandLine())
+    if (LoginByCommandLine(arguments))
         return;
     if (LoadLastAccount())
         return;
     ClearForm();
 }
 
-bool WSLoginWnd::LoginByCommandLine()
+bool WSLoginWnd::LoginByCommandLine(const QStringList& arguments)
 {
-    const QStringList arguments = Arguments();
     if (arguments.size() != 5) {
         // The list may hold a password in any place: only its size goes out.
         qDebug() << "Arguments :" << arguments.size() << "entries";
@@ -404,28 +400,3 @@ void WSLoginWnd::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-QStringList WSLoginWnd::Arguments()
-{
-    if (CurrentArgumentSource())
-        return CurrentArgumentSource()();
-    // Corvane's restart hands the login values over through a pipe, as the
-    // command line would carry them; values typed on the command line win.
-    const QStringList arguments = QCoreApplication::arguments();
-    if (!LoginHandover::Problem().isEmpty())
-        LogHelper::GetInstance()->WriteErrorLog(__FILE__, __LINE__, LoginHandover::Problem());
-    const QStringList handed = LoginHandover::Received();
-    if (arguments.size() == 1 && !handed.isEmpty())
-        return QStringList{arguments.first()} + handed;
-    return arguments;
-}
-
-void WSLoginWnd::SetArgumentSource(ArgumentSource source)
-{
-    CurrentArgumentSource() = std::move(source);
-}
-
-WSLoginWnd::ArgumentSource& WSLoginWnd::CurrentArgumentSource()
-{
-    static ArgumentSource source;
-    return source;
-}

@@ -3,8 +3,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 class CommInfo;
 class MyIconStyle;
 class QMenu;
@@ -24,7 +22,9 @@ class WSLoginWnd : public QWidget
 {
     Q_OBJECT
 public:
-    explicit WSLoginWnd(QWidget* parent = nullptr);
+    // arguments: the program's command line, its name first, as the login
+    // reads it (four values after the name log in at once).
+    explicit WSLoginWnd(const QStringList& arguments, QWidget* parent = nullptr);
     ~WSLoginWnd() override;
 
     // Presence kept for the login: 1 online, 2 busy, 3 leave.
@@ -36,11 +36,6 @@ public:
     // then, not while the form is first shown.
     QMenu* StatusMenu();
     QString UserStatusStyle() const;
-
-    // Where the form reads the program's arguments; tests give their own
-    // list, an empty source brings QCoreApplication::arguments back.
-    using ArgumentSource = std::function<QStringList()>;
-    static void SetArgumentSource(ArgumentSource source);
 
 public slots:
     void DoLoginClick();
@@ -65,8 +60,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void StartUpLogin();
-    bool LoginByCommandLine();
+    void StartUpLogin(const QStringList& arguments);
+    bool LoginByCommandLine(const QStringList& arguments);
     bool LoadLastAccount();
     void ClearForm();
     bool ApplyAccount(CommInfo* account, bool allowAutoLogin);
@@ -75,9 +70,6 @@ private:
     void InitAccountList();
     UILoginData* NewLoginData(bool autoLogin, bool remember, const QString& password, const QString& userName,
                               int state) const;
-
-    static QStringList Arguments();
-    static ArgumentSource& CurrentArgumentSource();
 
     Ui::WSLoginWndClass* m_ui;
     int m_userState = 1;

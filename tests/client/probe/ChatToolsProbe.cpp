@@ -35,7 +35,7 @@
 #include "UIEmotionWnd.h"
 #include "UIMainController.h"
 #include "UIMessageBox.h"
-#include "UIOpenFileDialog.h"
+#include "FileAnswers.h"
 #include "UIOrderInfoWnd.h"
 #include "UIRadioItem.h"
 #include "UISingleton.h"
@@ -621,12 +621,12 @@ private:
             image.fill(Qt::darkGreen);
             image.save(file);
             m_picture = file;
-            UIOpenFileDialog::SetAnswerer([file](QWidget*, const QString&, const QString&, const QString&) { return file; });
+            FileAnswers::Open([file](QWidget*, const QString&, const QString&, const QString&) { return file; });
             auto* button = InFrame<QToolButton>(QStringLiteral("m_pictureBtn"));
             if (!button)
                 return false;
             Click(button);
-            UIOpenFileDialog::SetAnswerer({});
+            FileAnswers::Open({});
             ++m_phase;
             return false;
         }
@@ -1372,7 +1372,7 @@ private:
                 withoutFiles.AddPermission(QLatin1String(right));
             settings->SetPermissionsSetting(withoutFiles);
             m_filesAsked = 0;
-            UIOpenFileDialog::SetAnswerer([this](QWidget*, const QString&, const QString&, const QString&) {
+            FileAnswers::Open([this](QWidget*, const QString&, const QString&, const QString&) {
                 ++m_filesAsked;
                 return QString();
             });
@@ -1408,7 +1408,7 @@ private:
             ++m_phase;
             return false;
         }
-        UIOpenFileDialog::SetAnswerer({});
+        FileAnswers::Open({});
         PermissionsSetting all;
         for (const char* right : {"AcceptChat", "TransChat", "InviteChat", "SendFile", "WORK_ORDER"})
             all.AddPermission(QLatin1String(right));
@@ -1530,7 +1530,7 @@ private:
             // Where each file dialog would open: the agent's own folder, or
             // the one a file was last chosen from (this probe's pictures).
             QStringList folders;
-            UIOpenFileDialog::SetAnswerer([file, &folders](QWidget*, const QString&, const QString& folder, const QString&) {
+            FileAnswers::Open([file, &folders](QWidget*, const QString&, const QString& folder, const QString&) {
                 folders << (folder == QDir::homePath()                       ? QStringLiteral("home")
                                 : folder == QFileInfo(file).absolutePath() ? QStringLiteral("last")
                                                                            : folder);
@@ -1548,7 +1548,7 @@ private:
                 Click(button);
                 told << QStringLiteral("%1 '%2'").arg(name == QLatin1String("m_fileBtn") ? QStringLiteral("file") : QStringLiteral("picture"), TakeTip());
             }
-            UIOpenFileDialog::SetAnswerer({});
+            FileAnswers::Open({});
             QFile::remove(m_picture);
             Tell(QStringLiteral("ended: %1, uploads %2").arg(told.join(QStringLiteral(", "))).arg(Count("DoUploadFile") - uploads));
             Tell(QStringLiteral("file dialogs open in ") + folders.join(QLatin1Char(',')));
@@ -1709,7 +1709,7 @@ private:
             image.save(m_picture);
             const QString file = m_picture;
             bool gone = false;
-            UIOpenFileDialog::SetAnswerer([&](QWidget*, const QString&, const QString&, const QString&) {
+            FileAnswers::Open([&](QWidget*, const QString&, const QString&, const QString&) {
                 // The agent takes his time: the chat ends and its row goes meanwhile.
                 TvprotoTesting::FireEvent(QStringLiteral("e-ends"));
                 QElapsedTimer waited;
@@ -1721,7 +1721,7 @@ private:
             });
             const int uploads = Count("DoUploadFile");
             Click(button);
-            UIOpenFileDialog::SetAnswerer({});
+            FileAnswers::Open({});
             QFile::remove(m_picture);
             Tell(QStringLiteral("file gone: row gone %1, another chat on show %2, uploads %3, tip '%4'")
                      .arg(gone ? QStringLiteral("yes") : QStringLiteral("no"),

@@ -63,7 +63,7 @@
 #include "UIMainController.h"
 #include "UIMessageBox.h"
 #include "UICommonWordImportJob.h"
-#include "UISaveFileDialog.h"
+#include "FileAnswers.h"
 #include "UISettingCommonWordWnd.h"
 #include "UIWebView.h"
 #include "UIWSChatTreeItemData.h"
@@ -244,9 +244,9 @@ public:
         m_quit = qEnvironmentVariable("TV_PROBE_QUIT") == QLatin1String("1");
         m_saves = qEnvironmentVariable("TV_PROBE_SAVE").split(QLatin1Char(','), Qt::SkipEmptyParts);
         m_deleteTitle = qEnvironmentVariable("TV_PROBE_DELETE");
-        UISaveFileDialog::SetAnswerer([this](QWidget*, const QString&, const QString&, const QString&) {
-            return m_file;
-        });
+        const auto answer = [this](QWidget*, const QString&, const QString&, const QString&) { return m_file; };
+        FileAnswers::Save(answer);
+        FileAnswers::Open(answer);
         connect(&m_timer, &QTimer::timeout, this, [this] { Step(); });
         m_timer.start(100);
     }
