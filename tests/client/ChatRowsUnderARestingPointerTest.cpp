@@ -562,9 +562,8 @@ TEST_F(ChatRowsUnderARestingPointer, EveryNewChatShowsWithinItsTimeWhileChangesK
     const QList<int> arrivals{1, 5, 6, 10, 14, 15, 19};
     for (const RestingStyle& style : RestingStyles()) {
         SCOPED_TRACE(std::string(style.name) + ", seed " + std::to_string(m_seed));
-        RestingList& list = Make(style, 400);
         // The hold's own pause, not the short one of the other cases.
-        list.Hold()->Pointer()->SetPauseMs(UIPointerHold::PauseMs);
+        RestingList& list = Make(style, 400, UIHoldTimes{UIHoldTimes::PauseMs, TvTestTime::Scaled(600000)});
         QListWidget* view = list.List();
         auto* merchants = dynamic_cast<RestingMerchantsList*>(&list);
         int made = 0;

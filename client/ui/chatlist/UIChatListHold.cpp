@@ -7,8 +7,6 @@
 #include "UIScrollSlack.h"
 #include "UIViewAnchor.h"
 
-#include "TvClock.h"
-
 #include <QCursor>
 #include <QListWidget>
 #include <QMouseEvent>
