@@ -245,6 +245,8 @@ void ScreenJudge::Read()
                 if (outOfSight > kInSightMs) {
                     ++m_late;
                     Tell(QStringLiteral("late row at y=%1 shown %2 ms after its arrival").arg(line.top).arg(outOfSight));
+                    if (m_settings.why)
+                        TellWhySince(now - outOfSight - 200);
                     Shot(QStringLiteral("late%1").arg(m_arrivalsSeen));
                 }
             }
@@ -651,6 +653,15 @@ QString ScreenJudge::GuardVerdict() const
             verdicts << line.second;
     }
     return verdicts.isEmpty() ? QStringLiteral("the client told of no press") : verdicts.join(QStringLiteral(" | "));
+}
+
+void ScreenJudge::TellWhySince(qint64 since) const
+{
+    Tell(QStringLiteral("  why from %1").arg(Monotonic(since)));
+    for (const auto& line : m_guardLines) {
+        if (line.first >= since)
+            Tell(QStringLiteral("  why %1 %2").arg(Monotonic(line.first)).arg(line.second));
+    }
 }
 
 void ScreenJudge::TellWhy() const

@@ -75,6 +75,8 @@ private:
     // What the client said about the press, and before it on its rows.
     QString GuardVerdict() const;
     void TellWhy() const;
+    // The client's lines from that moment on (a late row's).
+    void TellWhySince(qint64 since) const;
     qint64 Monotonic(qint64 at) const { return m_clock->msecsSinceReference() + at; }
     int LineAt(int y) const;
     int SeenIndex(const InkLine& line, qint64 now);

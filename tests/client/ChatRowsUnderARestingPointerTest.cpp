@@ -27,6 +27,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -541,6 +542,80 @@ TEST_F(ChatRowsUnderARestingPointer, TheRowUnderThePointerHoldsStillThroughChurn
             Send(view->viewport(), QEvent::Leave);
             view->hide();
         }
+    }
+}
+
+// A new chat shows within 1.5 s of its arrival while the pointer rests on
+// the list and changes keep coming every 300 ms, on the program's clock
+// alone: the list lets it in and the room above gives the list back its top
+// 1.2 s after the chat came (the rest is the paint's), a later change never
+// pushes that, and a chat that came while another waited above keeps its
+// own time.
+TEST_F(ChatRowsUnderARestingPointer, EveryNewChatShowsWithinItsTimeWhileChangesKeepComing)
+{
+    TvTestClock clock;
+    const qint64 stepMs = 300;
+    const qint64 inSightMs = UIScrollSlack::ShowArrivalMs;
+    // Steps at which a chat comes; at the others one of the chats changes.
+    // A change starts the hold before the first comes; the next comes as
+    // the room above lets the first show.
+    const QList<int> arrivals{1, 5, 6, 10, 14, 15, 19};
+    for (const RestingStyle& style : RestingStyles()) {
+        SCOPED_TRACE(std::string(style.name) + ", seed " + std::to_string(m_seed));
+        // The hold's own pause, not the short one of the other cases.
+        RestingList& list = Make(style, 400, UIHoldTimes{UIHoldTimes::PauseMs, TvTestTime::Scaled(600000)});
+        QListWidget* view = list.List();
+        auto* merchants = dynamic_cast<RestingMerchantsList*>(&list);
+        int made = 0;
+        QList<MChatItemData*> open;
+        // The newest chat sorts first in both styles.
+        const auto arrive = [&] {
+            ++made;
+            MChatItemData* chat = Chat(QStringLiteral("%1n%2").arg(style.name[0]).arg(made),
+                                       merchants ? merchants->Tick() : 1000 * made);
+            open.append(chat);
+            list.Arrive(chat);
+            return chat->GetUserId();
+        };
+        for (int i = 0; i < 4; ++i)
+            arrive();
+        QCoreApplication::processEvents();
+        ASSERT_GE(list.Order().size(), 4);
+        RestAt(list, view->visualItemRect(EntryOf(list, list.Order().at(2))).center());
+        ASSERT_TRUE(list.Hold()->Holding());
+
+        QHash<QString, qint64> cameAt;
+        QSet<QString> seen;
+        const auto inView = [&](const QString& userId) {
+            QListWidgetItem* entry = EntryOf(list, userId);
+            return entry && list.Hold()->IsShown(entry)
+                   && view->viewport()->rect().contains(view->visualItemRect(entry).center());
+        };
+        for (int step = 0; step < 24; ++step) {
+            clock.Advance(stepMs);
+            if (arrivals.contains(step)) {
+                cameAt.insert(arrive(), TvTestClock::NowMs());
+            } else {
+                list.Remade(open.at(int(m_random.bounded(open.size()))));
+            }
+            // What is due now runs at the next turns; no time passes.
+            for (int turn = 0; turn < 4; ++turn)
+                QCoreApplication::processEvents();
+            const qint64 now = TvTestClock::NowMs();
+            for (auto it = cameAt.constBegin(); it != cameAt.constEnd(); ++it) {
+                if (seen.contains(it.key()))
+                    continue;
+                if (inView(it.key())) {
+                    seen.insert(it.key());
+                } else if (now - it.value() >= inSightMs) {
+                    seen.insert(it.key());
+                    ADD_FAILURE() << it.key().toStdString() << " out of sight " << now - it.value()
+                                  << " ms after it came; rows " << list.Order().join(QLatin1Char(' ')).toStdString();
+                }
+            }
+        }
+        Send(view->viewport(), QEvent::Leave);
+        view->hide();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "TvClock.h"
 #include "UIPointerHold.h"
+#include "UIPressGuard.h"
 #include "UIRowSpots.h"
 #include "UIScrollSlack.h"
 #include "UIViewAnchor.h"
@@ -85,8 +86,13 @@ void UIChatListHold::Insert(int index, QListWidgetItem* item, QWidget* row)
     m_list->setItemWidget(item, row);
     m_list->setRowHidden(m_list->row(item), true);
     m_waiting.append(item);
-    m_slack->NoteArrival();
+    const QString waitingKey = WaitingKey(item, row);
+    if (!m_cameAt.contains(waitingKey))
+        m_cameAt.insert(waitingKey, TvClock::MonotonicMs());
     m_pointer->Held();
+    m_slack->ShowArrivalIfDue();
+    qCInfo(lcPress).noquote() << "list holds a new row" << (m_rowKey ? m_rowKey(row) : QString()) << "at"
+                              << TvClock::MonotonicMs();
 }
 
 void UIChatListHold::Remove(QListWidgetItem* item)
@@ -97,6 +103,8 @@ void UIChatListHold::Remove(QListWidgetItem* item)
     const qint64 endedAt = m_endedAt.value(item, -1);
     m_endedAt.remove(item);
     Unkeep(item);
+    // A waiting row taken out keeps its chat's time: made again, it came
+    // no later.
     const bool waited = m_waiting.removeAll(item) > 0;
     if (!Holding() || waited || m_empty.contains(item)) {
         const UIViewAnchor anchor(m_list);
@@ -111,6 +119,7 @@ void UIChatListHold::Remove(QListWidgetItem* item)
     item->setFlags(Qt::NoItemFlags);
     m_empty.insert(item, {key, endedAt});
     m_pointer->Held();
+    m_slack->ShowArrivalIfDue();
 }
 
 void UIChatListHold::Move(QListWidgetItem* item)
@@ -128,11 +137,13 @@ void UIChatListHold::Move(QListWidgetItem* item)
         m_moving.append(item);
     NoteEnded(item);
     m_pointer->Held();
+    m_slack->ShowArrivalIfDue();
 }
 
 void UIChatListHold::Forget()
 {
     m_waiting.clear();
+    m_cameAt.clear();
     m_moving.clear();
     m_empty.clear();
     m_endedAt.clear();
@@ -305,6 +316,8 @@ void UIChatListHold::PlaceNow(QListWidgetItem* item, const QSet<QListWidgetItem*
 
 void UIChatListHold::Release()
 {
+    qCInfo(lcPress).noquote() << "list lets in" << m_waiting.size() << "new rows and" << m_moving.size() << "moved at"
+                              << TvClock::MonotonicMs();
     // An ended chat's row under the pointer stays until the pointer leaves
     // it: the agent may be about to open it.
     QList<QListWidgetItem*> going;
@@ -346,11 +359,25 @@ void UIChatListHold::PlaceReleased(const QList<QListWidgetItem*>& going)
         PlaceNow(item, unplaced);
     }
     // Before the view scrolls to keep the row under the pointer still: only
-    // new rows above it come into sight while the pointer stays.
-    bool above = false;
-    for (QListWidgetItem* item : waiting)
-        above = above || !under.isValid() || m_list->row(item) < under.row();
-    m_slack->ArrivalsPlaced(above);
+    // new rows above it come into sight while the pointer stays, 1.5 s after
+    // the first of them came.
+    qint64 firstAbove = -1;
+    for (QListWidgetItem* item : waiting) {
+        const qint64 cameAt = m_cameAt.value(WaitingKey(item, m_list->itemWidget(item)), TvClock::MonotonicMs());
+        if (!under.isValid() || m_list->row(item) < under.row())
+            firstAbove = firstAbove < 0 ? cameAt : qMin(firstAbove, cameAt);
+    }
+    // Chats that went before their rows showed wait no more.
+    m_cameAt.clear();
+    m_slack->ArrivalsPlaced(firstAbove >= 0);
+    if (firstAbove >= 0)
+        m_slack->ArrivalsPlacedAbove(firstAbove);
+}
+
+QString UIChatListHold::WaitingKey(QListWidgetItem* item, const QWidget* row) const
+{
+    const QString key = m_rowKey && row ? m_rowKey(row) : QString();
+    return key.isEmpty() ? QStringLiteral("#%1").arg(quintptr(item)) : key;
 }
 
 QList<QPersistentModelIndex> UIChatListHold::IndexesOf(const QList<QListWidgetItem*>& items) const

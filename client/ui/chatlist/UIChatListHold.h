@@ -99,6 +99,8 @@ private:
     bool PointerOn(QListWidgetItem* item) const;
     void ArmKeptTimer();
     QList<QPersistentModelIndex> IndexesOf(const QList<QListWidgetItem*>& items) const;
+    // Whose a row waiting is: its chat's key, else the entry itself.
+    QString WaitingKey(QListWidgetItem* item, const QWidget* row) const;
 
     QListWidget* m_list;
     GoesBefore m_goesBefore;
@@ -108,6 +110,10 @@ private:
     UIPointerHold* m_pointer;
     UIScrollSlack* m_slack;
     QList<QListWidgetItem*> m_waiting;
+    // When each waiting chat came, by WaitingKey, on the program's clock: it
+    // shows 1.5 s after that at the latest, whatever came since, also when
+    // its row is made again meanwhile.
+    QHash<QString, qint64> m_cameAt;
     QList<QListWidgetItem*> m_moving;
     // A row left empty: whose it was, and when its chat ended (-1: not).
     struct EmptyRow

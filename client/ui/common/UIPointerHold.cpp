@@ -31,13 +31,15 @@ UIPointerHold::UIPointerHold(QAbstractScrollArea* view, int pauseMs)
 
 void UIPointerHold::Held(qint64 sinceMs)
 {
-    const qint64 left =
-        sinceMs < 0 ? m_pauseMs : qBound<qint64>(0, sinceMs + m_pauseMs - TvClock::MonotonicMs(), m_pauseMs);
+    const qint64 now = TvClock::MonotonicMs();
+    const qint64 due = (sinceMs < 0 ? now : qMin(sinceMs, now)) + m_pauseMs;
     // A change that came before those the hold waits for ends it sooner.
-    if (m_held && m_pause.isActive() && m_pause.remainingTime() <= left)
-        return;
+    if (!m_held || due < m_dueAt)
+        m_dueAt = due;
     m_held = true;
-    m_pause.start(int(left));
+    const int left = int(qBound<qint64>(0, m_dueAt - now, m_pauseMs));
+    if (!m_pause.isActive() || m_pause.remainingTime() > left)
+        m_pause.start(left);
 }
 
 void UIPointerHold::Forget()

@@ -33,7 +33,8 @@ public:
     // The view held a change; S_Release asks for it once the hold ends. The
     // wait counts from `sinceMs` on the program's clock (TvClock) when the
     // change came before the pointer rested (it waited for the view's next
-    // layout meanwhile), else from now.
+    // layout meanwhile), else from now. A hold whose time is up on that
+    // clock ends at the next turn, also when its timer runs late.
     void Held(qint64 sinceMs = -1);
     bool HasHeld() const { return m_held; }
     // Drops what was held without asking for it (the view was cleared).
@@ -54,6 +55,8 @@ private:
     QTimer m_pause;
     bool m_over = false;
     bool m_held = false;
+    // When the hold ends, on the program's clock: later changes never push it.
+    qint64 m_dueAt = 0;
     bool m_bypass = false;
     const int m_pauseMs;
 };

@@ -4,7 +4,12 @@
 #include "UIScreenTime.h"
 #include "UIWindowSpots.h"
 
+#include <QLoggingCategory>
 #include <QObject>
+
+// What the guard judged, and when the lists let held rows in: asked after
+// the fact ("client.ui.press.info=true").
+Q_DECLARE_LOGGING_CATEGORY(lcPress)
 
 class QAbstractItemView;
 class QMouseEvent;

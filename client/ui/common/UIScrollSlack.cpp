@@ -1,6 +1,7 @@
 #include "UIScrollSlack.h"
 
 #include "TvClock.h"
+#include "UIPressGuard.h"
 
 #include <QAbstractItemView>
 #include <QScopedValueRollback>
@@ -69,6 +70,21 @@ void UIScrollSlack::ArrivalsPlaced(bool above)
         m_arrivedAt = -1;
 }
 
+void UIScrollSlack::ArrivalsPlacedAbove(qint64 firstCameAt)
+{
+    if (!m_resting)
+        return;
+    // Rows already waiting above came first and keep their wait.
+    m_arrivedAt = m_arrivedAt < 0 ? firstCameAt : qMin(m_arrivedAt, firstCameAt);
+}
+
+void UIScrollSlack::ShowArrivalIfDue()
+{
+    // At the next turn: the change told of is still being made.
+    if (m_showArrival.isActive() && m_arrivedAt >= 0 && Now() - m_arrivedAt >= ShowArrivalMs)
+        m_showArrival.start(0);
+}
+
 void UIScrollSlack::ArrivalsSettled()
 {
     if (!m_showArrival.isActive())
@@ -78,12 +94,17 @@ void UIScrollSlack::ArrivalsSettled()
 void UIScrollSlack::ArmShowArrival()
 {
     NoteArrival();
-    if (!m_showArrival.isActive())
-        m_showArrival.start(int(qBound<qint64>(0, m_arrivedAt + ShowArrivalMs - Now(), ShowArrivalMs)));
+    // Counted from the first row that came and waits, whatever came since.
+    const int left = int(qBound<qint64>(0, m_arrivedAt + ShowArrivalMs - Now(), ShowArrivalMs));
+    if (m_showArrival.isActive() && m_showArrival.remainingTime() <= left)
+        return;
+    qCInfo(lcPress).noquote() << "room keeps a new row above from" << m_arrivedAt << "now" << Now();
+    m_showArrival.start(left);
 }
 
 void UIScrollSlack::ShowArrival()
 {
+    qCInfo(lcPress).noquote() << "room shows the row that came at" << m_arrivedAt << "now" << Now();
     m_arrivedAt = -1;
     const bool below = std::exchange(m_arrivedBelow, false);
     if (m_view && m_resting && below && !m_atTop) {

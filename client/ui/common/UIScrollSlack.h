@@ -59,6 +59,15 @@ public:
     // pointer or none: with none, nothing waits to be shown. Told before the
     // view scrolls to keep that row still.
     void ArrivalsPlaced(bool above);
+    // The same for a view that knows when each row came: those placed above
+    // the row under the pointer wait from when the first of them came
+    // (`firstCameAt` on the program's clock), not from when another came
+    // that shows already.
+    void ArrivalsPlacedAbove(qint64 firstCameAt);
+    // A row that came in and waits above shows at the next turn if its wait
+    // is over on the program's clock, also when its timer runs late: told at
+    // each change of the view.
+    void ShowArrivalIfDue();
     // The view has scrolled for the rows it placed: unless a row that came
     // in now waits out of sight above, nothing waits to be shown, and a
     // later scroll for rows that only moved keeps the list where it is.
