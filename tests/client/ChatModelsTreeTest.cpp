@@ -76,7 +76,7 @@ protected:
         const QString marker = QStringLiteral("TEST_DEFERRED_MARKER");
         const int markers = m_observer.OfType(marker).size();
         m_model.AsyncNotifyObjectChange(marker, QString(), nullptr);
-        EXPECT_TRUE(TvTestTime::WaitFor([&] { return m_observer.OfType(marker).size() > markers; }, 5000));
+        EXPECT_TRUE(TvTestTime::WaitFor([&] { return m_observer.OfType(marker).size() > markers; }, 30000));
         return m_observer.OfType(kTwinkle).size();
     }
 

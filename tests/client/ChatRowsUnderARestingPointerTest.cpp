@@ -34,9 +34,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
+
+// An ended row's stay that the test runs out by moving the program's clock.
+constexpr int kShortStayMs = 50;
 
 // One list of either style, driven as its model drives it.
 class RestingList
@@ -65,6 +69,10 @@ public:
 class RestingStandardList : public RestingList
 {
 public:
+    explicit RestingStandardList(const UIHoldTimes& times)
+        : m_panel(nullptr, times)
+    {
+    }
     QListWidget* List() override { return &m_panel; }
     UIChatListHold* Hold() override { return m_panel.Hold(); }
     void Arrive(MChatItemData* item) override { m_panel.UpdateObject(QStringLiteral("ADD_CHATITEM"), item); }
@@ -97,12 +105,16 @@ private:
         item->SetValueByKey(QStringLiteral("UICHATTREEMODEL_CMD"), QString::fromLatin1(change));
         m_panel.UpdateObject(QStringLiteral("MODIFY_CHATITEM"), item);
     }
-    UIChatTreePanel m_panel{nullptr};
+    UIChatTreePanel m_panel;
 };
 
 class RestingMerchantsList : public RestingList
 {
 public:
+    explicit RestingMerchantsList(const UIHoldTimes& times)
+        : m_panel(nullptr, times)
+    {
+    }
     QListWidget* List() override { return &m_panel; }
     UIChatListHold* Hold() override { return m_panel.Hold(); }
     void Arrive(MChatItemData* item) override { m_panel.UpdateObject(QStringLiteral("ADD_CHAT"), item); }
@@ -140,21 +152,23 @@ private:
         item->SetValueByKey(QStringLiteral("UIWSCHATTREEMODEL_CMD"), QString::fromLatin1(change));
         m_panel.UpdateObject(QStringLiteral("UPDATE_CHAT"), item);
     }
-    UIWSChatTreePanel m_panel{nullptr};
+    UIWSChatTreePanel m_panel;
     qint64 m_clock = 1000;
 };
 
 struct RestingStyle
 {
     const char* name;
-    std::function<std::unique_ptr<RestingList>()> make;
+    std::function<std::unique_ptr<RestingList>(const UIHoldTimes&)> make;
 };
 
 const std::vector<RestingStyle>& RestingStyles()
 {
     static const std::vector<RestingStyle> styles{
-        {"standard", [] { return std::unique_ptr<RestingList>(new RestingStandardList); }},
-        {"edition 4", [] { return std::unique_ptr<RestingList>(new RestingMerchantsList); }},
+        {"standard",
+         [](const UIHoldTimes& times) { return std::unique_ptr<RestingList>(new RestingStandardList(times)); }},
+        {"edition 4",
+         [](const UIHoldTimes& times) { return std::unique_ptr<RestingList>(new RestingMerchantsList(times)); }},
     };
     return styles;
 }
@@ -177,17 +191,16 @@ protected:
         ChatListPanelsFixture::TearDown();
     }
 
-    RestingList& Make(const RestingStyle& style, int height)
+    // Held changes go at the test's next turn of the event loop; ended rows
+    // stay until the pointer leaves them, unless the test gives a stay.
+    RestingList& Make(const RestingStyle& style, int height,
+                      const UIHoldTimes& times = UIHoldTimes{1, TvTestTime::Scaled(600000)})
     {
-        m_lists.push_back(style.make());
+        m_lists.push_back(style.make(times));
         RestingList& list = *m_lists.back();
         list.List()->resize(240, height);
         list.List()->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(list.List(), TvTestTime::Scaled(5000)));
-        // Held changes go at the test's next turn of the event loop; ended
-        // rows stay until the pointer leaves them.
-        list.Hold()->Pointer()->SetPauseMs(1);
-        list.Hold()->SetEndedKeepMs(TvTestTime::Scaled(600000));
         return list;
     }
 
@@ -283,7 +296,13 @@ TEST_F(ChatRowsUnderARestingPointer, AnEndedChatsRowStaysUnderThePointerUntilItL
             const bool timeUp = one.timeUp;
             SCOPED_TRACE(std::string(style.name) + (timeUp ? ", time up" : ", pointer leaves") + ", height "
                          + std::to_string(one.height));
-            RestingList& list = Make(style, one.height);
+            // The time-up stay is short, on the program's clock, which
+            // stands still from before the chat ends until the stay is over.
+            std::optional<TvTestClock> clock;
+            if (timeUp)
+                clock.emplace();
+            RestingList& list =
+                timeUp ? Make(style, one.height, UIHoldTimes{1, kShortStayMs}) : Make(style, one.height);
             QListWidget* view = list.List();
             std::vector<MChatItemData*> chats;
             for (int i = 0; i < 5; ++i) {
@@ -315,7 +334,7 @@ TEST_F(ChatRowsUnderARestingPointer, AnEndedChatsRowStaysUnderThePointerUntilItL
             EXPECT_EQ(list.CurrentUserId(), ends) << "a click on it opened no chat or another";
 
             if (timeUp) {
-                list.Hold()->SetEndedKeepMs(1);
+                clock->Advance(kShortStayMs);
                 TV_TRY_ASSERT_TRUE(!list.Hold()->IsKept(EntryOf(list, ends)), TvTestTime::Scaled(5000));
             } else {
                 // The pointer goes to the next row: that row holds still.

@@ -59,10 +59,11 @@ protected:
         TestSupport::RunDeferredDeletes();
     }
 
-    // A tree with every group, a few rows in each.
-    void Make(int height)
+    // A tree with every group, a few rows in each. By default held changes
+    // go at the test's next turn of the event loop.
+    void Make(int height, int pauseMs = 1)
     {
-        m_panel = std::make_unique<UIContactTreePanel>(nullptr, 20);
+        m_panel = std::make_unique<UIContactTreePanel>(nullptr, 20, UIHoldTimes{pauseMs});
         m_made = 0;
         m_queued.clear();
         m_online.clear();
@@ -93,8 +94,6 @@ protected:
         m_panel->resize(240, height);
         m_panel->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_panel.get(), TvTestTime::Scaled(kRestingTreeWaitMs)));
-        // Held changes go at the test's next turn of the event loop.
-        m_panel->Hold()->SetPauseMs(1);
     }
 
     MContactItemData* Node(const QString& key, int type) { return MakeContactNode(m_nodes, key, type); }
@@ -377,12 +376,11 @@ TEST_F(ContactTreeRowsUnderARestingPointer, TheRowUnderThePointerHoldsStillThrou
 // longer than if the pointer had rested when it came.
 TEST_F(ContactTreeRowsUnderARestingPointer, ARowThatCameBeforeThePointerRestedWaitsNoLongerThanTheHold)
 {
-    Make(400);
-    TvTestClock clock;
-    QWidget* viewport = m_panel->viewport();
     // A hold longer than any wait of the test: only when the row came can end it.
     const int pauseMs = TvTestTime::Scaled(600000);
-    m_panel->Hold()->SetPauseMs(pauseMs);
+    Make(400, pauseMs);
+    TvTestClock clock;
+    QWidget* viewport = m_panel->viewport();
     SendTo(viewport, QEvent::Leave);
     const RestingNode comes = QueueJoins();
     ASSERT_FALSE(InTree(comes)) << "in before the tree's next layout";

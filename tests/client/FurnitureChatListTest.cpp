@@ -80,10 +80,11 @@ protected:
             chats << chat.get();
         DbUiService::GetInstance()->ConversationService()->TempCacheChatList(chats);
     }
+    // The list, made at first use with m_holdTimes.
     UIChatTreePanel& Panel()
     {
         if (!m_panel)
-            m_panel = std::make_unique<UIChatTreePanel>(nullptr);
+            m_panel = std::make_unique<UIChatTreePanel>(nullptr, m_holdTimes);
         return *m_panel;
     }
     void ClickClose(const QString& userId)
@@ -98,6 +99,7 @@ protected:
 
     TestSupport::ScopedHome m_home;
     std::vector<std::unique_ptr<MChatItemData>> m_items;
+    UIHoldTimes m_holdTimes;
     std::unique_ptr<UIChatTreePanel> m_panel;
     std::vector<std::unique_ptr<UIChatInfo>> m_chats;
 };
@@ -441,13 +443,13 @@ TEST_F(FurnitureChatList, BlinkingRowsShareOneClockAndLookAsTheyDid)
 
 TEST_F(FurnitureChatList, RowsStayPutUnderARestingPointer)
 {
+    // A hold longer than the test: only the pointer leaving ends it.
+    m_holdTimes.pauseMs = TvTestTime::Scaled(60000);
     Panel().resize(240, 400);
     Panel().show();
     for (const char* userId : {"a", "b", "c"})
         Panel().AddChatItem(Item(QString::fromLatin1(userId), E_CHATITEM_CHAT), true);
     ASSERT_EQ(Panel().RowOrder(), (QStringList{"a", "b", "c"}));
-    UIPointerHold* pointer = Panel().Hold()->Pointer();
-    pointer->SetPauseMs(TvTestTime::Scaled(60000));
     QWidget* viewport = Panel().viewport();
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(viewport, &enter);
@@ -479,9 +481,25 @@ TEST_F(FurnitureChatList, RowsStayPutUnderARestingPointer)
     EXPECT_EQ(Panel().RowOrder(), (QStringList{"arrives", "b", "c"}));
     EXPECT_EQ(Panel().BlinkingTotal(), 1);
     EXPECT_EQ(Panel().currentItem(), Panel().item(1));
+}
 
-    // Or once it has stood still for a while.
-    pointer->SetPauseMs(TvTestTime::Scaled(50));
+// Under a resting pointer the rows take their order once it has stood still
+// for a while, also in a hold after one the pointer ended by leaving.
+TEST_F(FurnitureChatList, RowsTakeTheirOrderOnceTheRestingPointerStoodStill)
+{
+    m_holdTimes.pauseMs = TvTestTime::Scaled(50);
+    Panel().resize(240, 400);
+    Panel().show();
+    for (const char* userId : {"b", "c"})
+        Panel().AddChatItem(Item(QString::fromLatin1(userId), E_CHATITEM_CHAT), true);
+    QWidget* viewport = Panel().viewport();
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport, &enter);
+    Panel().AddChatItem(Item("arrives", E_CHATITEM_VISITOR), true);
+    QApplication::sendEvent(viewport, &leave);
+    ASSERT_EQ(Panel().RowOrder(), (QStringList{"arrives", "b", "c"}));
+
     QApplication::sendEvent(viewport, &enter);
     Panel().AddChatItem(Item("d", E_CHATITEM_VISITOR), true);
     // The visitor it replaces leaves his row empty; the new one waits.

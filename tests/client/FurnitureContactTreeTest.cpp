@@ -11,6 +11,7 @@
 #include "DbUiUserInfoService.h"
 #include "PermissionsSetting.h"
 #include "UIUserInfo.h"
+#include "TestSupport.h"
 #include "TvTestTime.h"
 #include "WindowAnswerer.h"
 
@@ -35,7 +36,16 @@ protected:
     void SetUp() override
     {
         qRegisterMetaType<MContactItemData*>("MContactItemData*");
-        m_panel = std::make_unique<UIContactTreePanel>(nullptr, 20);
+        Make();
+    }
+
+    // A tree of the roots and the online and offline visitors' groups, its
+    // rows held for a resting pointer for the times given.
+    void Make(const UIHoldTimes& holdTimes = {})
+    {
+        m_panel.reset();
+        TestSupport::RunDeferredDeletes();
+        m_panel = std::make_unique<UIContactTreePanel>(nullptr, 20, holdTimes);
         for (const char* root : {"QUEUE", "MONITOR_CHAT", "COLLEAGUE", "MONITOR_VISITOR"}) {
             const int type = QByteArray(root) == "QUEUE" ? 1 : QByteArray(root) == "MONITOR_CHAT" ? 3
                              : QByteArray(root) == "COLLEAGUE" ? 6 : 9;
@@ -503,6 +513,8 @@ TEST_F(FurnitureContactTree, TheSelectionStaysWithItsVisitor)
 
 TEST_F(FurnitureContactTree, RowsStayPutUnderARestingPointer)
 {
+    // A hold longer than the test: only the pointer leaving ends it.
+    Make(UIHoldTimes{TvTestTime::Scaled(60000)});
     m_panel->resize(240, 600);
     m_panel->show();
     for (const char* key : {"v1", "v2"})
@@ -511,7 +523,6 @@ TEST_F(FurnitureContactTree, RowsStayPutUnderARestingPointer)
     m_panel->UpdateObject("EXPANDALL", nullptr);
     ASSERT_EQ(ChildTexts("10", 10), (QStringList{"v2", "v1"}));
     UIPointerHold* pointer = m_panel->Hold();
-    pointer->SetPauseMs(TvTestTime::Scaled(60000));
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(m_panel->viewport(), &enter);
     QTreeWidgetItem* aimed = m_panel->FindContactTreeItem("v1", 12);

@@ -379,14 +379,14 @@ TEST_F(MerchantsChatLists, ARowThatMovesUnderTheClickIsNotOpened)
 
 TEST_F(MerchantsChatLists, RowsStayPutUnderARestingPointer)
 {
-    UIWSChatTreePanel list;
+    // A hold longer than the test: only the pointer leaving ends it.
+    UIWSChatTreePanel list(nullptr, UIHoldTimes{TvTestTime::Scaled(60000)});
     list.resize(240, 400);
     list.show();
     Tell(list, "ADD_CHAT", Chat("c", 3000));
     Tell(list, "ADD_CHAT", Chat("b", 2000));
     Tell(list, "ADD_CHAT", Chat("a", 1000));
     ASSERT_EQ(list.RowOrder(), (QStringList{"c", "b", "a"}));
-    list.Hold()->Pointer()->SetPauseMs(TvTestTime::Scaled(60000));
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(list.viewport(), &enter);
     const QPoint aim = list.visualItemRect(list.item(1)).center();
@@ -415,8 +415,11 @@ TEST_F(MerchantsChatLists, RowsStayPutUnderARestingPointer)
 // the view puts it, and no row shows over another's entry.
 TEST_F(MerchantsChatLists, RowsInSightSitOnTheirEntriesThroughArrivalsScrollsAndRemovals)
 {
-    SightList<UIWSChatTreePanel> open;
-    SightList<UIWSRecentChatTreePanel> recent;
+    // Under a resting pointer, a hold longer than the test: only the pointer
+    // leaving ends it.
+    const UIHoldTimes holdTimes{TvTestTime::Scaled(60000)};
+    SightList<UIWSChatTreePanel> open(nullptr, holdTimes);
+    SightList<UIWSRecentChatTreePanel> recent(nullptr, holdTimes);
     struct Case
     {
         const char* name;
@@ -489,7 +492,6 @@ TEST_F(MerchantsChatLists, RowsInSightSitOnTheirEntriesThroughArrivalsScrollsAnd
         EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(farEntry)));
 
         // Under a resting pointer new chats wait hidden below the rows.
-        list->Hold()->Pointer()->SetPauseMs(TvTestTime::Scaled(60000));
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(list->viewport(), &enter);
         arrive(3);

@@ -1,5 +1,6 @@
 #include "UIChatListHold.h"
 
+#include "TvClock.h"
 #include "UIPointerHold.h"
 #include "UIRowSpots.h"
 #include "UIScrollSlack.h"
@@ -9,20 +10,20 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
-UIChatListHold::UIChatListHold(QListWidget* list, GoesBefore goesBefore, Order order)
+UIChatListHold::UIChatListHold(QListWidget* list, GoesBefore goesBefore, Order order, const UIHoldTimes& times)
     : QObject(list)
     , m_list(list)
     , m_goesBefore(std::move(goesBefore))
     , m_order(order)
-    , m_pointer(new UIPointerHold(list))
+    , m_pointer(new UIPointerHold(list, times.pauseMs))
     , m_slack(new UIScrollSlack(list, UIScrollSlack::Arrivals::Told))
+    , m_endedKeepMs(qMax(0, times.endedKeepMs))
 {
     m_slack->SetResting(m_pointer->Over());
     connect(m_pointer, &UIPointerHold::S_Release, this, &UIChatListHold::Release);
     list->viewport()->installEventFilter(this);
     m_keptTimer.setSingleShot(true);
     connect(&m_keptTimer, &QTimer::timeout, this, [this] { PlaceKept(false); });
-    m_clock.start();
 }
 
 bool UIChatListHold::Holding() const
@@ -152,13 +153,13 @@ void UIChatListHold::NoteEnded(QListWidgetItem* item)
         return;
     }
     if (!m_endedAt.contains(item))
-        m_endedAt.insert(item, m_clock.elapsed());
+        m_endedAt.insert(item, TvClock::MonotonicMs());
 }
 
 bool UIChatListHold::StaysUnderPointer(QListWidgetItem* item) const
 {
     const auto ended = m_endedAt.constFind(item);
-    if (ended == m_endedAt.constEnd() || m_clock.elapsed() - ended.value() >= m_endedKeepMs)
+    if (ended == m_endedAt.constEnd() || TvClock::MonotonicMs() - ended.value() >= m_endedKeepMs)
         return false;
     return PointerOn(item);
 }
@@ -196,7 +197,7 @@ void UIChatListHold::PlaceKeptRow(QListWidgetItem* item)
 
 void UIChatListHold::PlaceKept(bool all)
 {
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = TvClock::MonotonicMs();
     const QList<QListWidgetItem*> kept = m_kept.keys();
     for (QListWidgetItem* item : kept) {
         if (all || now - m_endedAt.value(item) >= m_endedKeepMs)
@@ -234,7 +235,7 @@ void UIChatListHold::ArmKeptTimer()
         const qint64 at = m_endedAt.value(it.key()) + m_endedKeepMs;
         first = first < 0 ? at : qMin(first, at);
     }
-    m_keptTimer.start(int(qMax<qint64>(0, first - m_clock.elapsed())));
+    m_keptTimer.start(int(qMax<qint64>(0, first - TvClock::MonotonicMs())));
 }
 
 int UIChatListHold::PlaceOf(const QWidget* row) const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "UIHoldTimes.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -41,19 +42,15 @@ public:
     // no order between them, and a place is the first row it goes before.
     enum class Order { Total, Partial };
 
-    UIChatListHold(QListWidget* list, GoesBefore goesBefore, Order order = Order::Partial);
+    // The pointer's pause and the ended rows' stay are the times given.
+    UIChatListHold(QListWidget* list, GoesBefore goesBefore, Order order = Order::Partial,
+                   const UIHoldTimes& times = {});
 
     // How long an ended chat's row stays under the pointer, from its end.
-    static constexpr int EndedKeepMs = 3000;
+    static constexpr int EndedKeepMs = UIHoldTimes::EndedKeepMs;
 
     void SetRowKey(RowKey key) { m_rowKey = std::move(key); }
     void SetRowEnded(RowEnded ended) { m_rowEnded = std::move(ended); }
-    // Tests shorten the stay.
-    void SetEndedKeepMs(int ms)
-    {
-        m_endedKeepMs = ms;
-        ArmKeptTimer();
-    }
 
     // A new row at that place.
     void Insert(int index, QListWidgetItem* item, QWidget* row);
@@ -119,12 +116,11 @@ private:
         qint64 endedAt = -1;
     };
     QHash<QListWidgetItem*, EmptyRow> m_empty;
-    // When a held row's chat ended, on m_clock.
+    // When a held row's chat ended, on the program's clock (TvClock).
     QHash<QListWidgetItem*, qint64> m_endedAt;
     // Ended chats' rows kept in place past the hold, with the widget watched
     // for the pointer leaving it.
     QHash<QListWidgetItem*, QPointer<QWidget>> m_kept;
     QTimer m_keptTimer;
-    QElapsedTimer m_clock;
-    int m_endedKeepMs = EndedKeepMs;
+    const int m_endedKeepMs;
 };

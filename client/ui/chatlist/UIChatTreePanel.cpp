@@ -30,11 +30,11 @@ QString ColleagueStateIconStyle(int state)
 }
 } // namespace
 
-UIChatTreePanel::UIChatTreePanel(QWidget* parent)
+UIChatTreePanel::UIChatTreePanel(QWidget* parent, const UIHoldTimes& holdTimes)
     : UIChatRowList(parent)
     , m_hold(new UIChatListHold(this, [](const QWidget* moving, const QWidget* existing) {
         return static_cast<const UIChatItemData*>(moving)->IsSortBefore(static_cast<const UIChatItemData*>(existing));
-    }))
+    }, UIChatListHold::Order::Partial, holdTimes))
 {
     m_hold->SetRowKey([](const QWidget* row) { return static_cast<const UIChatItemData*>(row)->GetUserId(); });
     m_hold->SetRowEnded([](const QWidget* row) {

@@ -4,6 +4,7 @@
 #include "DataEnums.h"
 #include "IUIObserverImp.h"
 #include "UIChatRowList.h"
+#include "UIHoldTimes.h"
 
 #include <QMap>
 
@@ -18,7 +19,8 @@ class UIChatTreePanel : public UIChatRowList, public IUIObserverImp
 {
     Q_OBJECT
 public:
-    explicit UIChatTreePanel(QWidget* parent = nullptr);
+    // Its rows are held for a resting pointer for the times given.
+    explicit UIChatTreePanel(QWidget* parent = nullptr, const UIHoldTimes& holdTimes = {});
     ~UIChatTreePanel() override;
 
     void AddChatItem(MChatItemData* item, bool notify);

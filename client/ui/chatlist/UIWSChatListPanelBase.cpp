@@ -36,11 +36,11 @@ QString ColleaguePicture(int state)
 }
 } // namespace
 
-UIWSChatListPanelBase::UIWSChatListPanelBase(QWidget* parent)
+UIWSChatListPanelBase::UIWSChatListPanelBase(QWidget* parent, const UIHoldTimes& holdTimes)
     : UIChatRowList(parent)
     , m_hold(new UIChatListHold(this, [this](const QWidget* moving, const QWidget* existing) {
         return GoesBefore(static_cast<const UIWSChatRowBase*>(moving), static_cast<const UIWSChatRowBase*>(existing));
-    }, UIChatListHold::Order::Total))
+    }, UIChatListHold::Order::Total, holdTimes))
 {
     m_hold->SetRowKey([](const QWidget* row) { return static_cast<const UIWSChatRowBase*>(row)->GetId(); });
     m_hold->SetRowEnded(

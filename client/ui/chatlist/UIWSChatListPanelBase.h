@@ -3,6 +3,7 @@
 #include "ClientEnums.h"
 #include "IUIObserverImp.h"
 #include "UIChatRowList.h"
+#include "UIHoldTimes.h"
 
 #include <QMap>
 #include <QSet>
@@ -43,7 +44,8 @@ public:
     QString CurrentUserId() const { return m_currentUserId; }
 
 protected:
-    explicit UIWSChatListPanelBase(QWidget* parent);
+    // Its rows are held for a resting pointer for the times given.
+    UIWSChatListPanelBase(QWidget* parent, const UIHoldTimes& holdTimes);
 
     // The row is made in the list, where it is shown: a row moved in had
     // all its widgets styled again.

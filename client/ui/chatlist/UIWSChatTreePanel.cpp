@@ -27,8 +27,8 @@ CommInfo* ChatSetting()
 }
 } // namespace
 
-UIWSChatTreePanel::UIWSChatTreePanel(QWidget* parent)
-    : UIWSChatListPanelBase(parent)
+UIWSChatTreePanel::UIWSChatTreePanel(QWidget* parent, const UIHoldTimes& holdTimes)
+    : UIWSChatListPanelBase(parent, holdTimes)
 {
     viewport()->setStyleSheet(UIWSChatTreeItemData::ListStyle());
     CommonSignalController* bus = UISingleton<CommonSignalController>::GetInstance();

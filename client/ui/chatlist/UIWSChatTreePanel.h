@@ -12,7 +12,7 @@ class UIWSChatTreePanel : public UIWSChatListPanelBase
 {
     Q_OBJECT
 public:
-    explicit UIWSChatTreePanel(QWidget* parent = nullptr);
+    explicit UIWSChatTreePanel(QWidget* parent = nullptr, const UIHoldTimes& holdTimes = {});
 
     void UpdateObject(QString type, QObject* info) override;
     void UpdateValue(QString type, QString value) override;

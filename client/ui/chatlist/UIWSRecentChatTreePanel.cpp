@@ -8,8 +8,8 @@
 
 #include <QDateTime>
 
-UIWSRecentChatTreePanel::UIWSRecentChatTreePanel(QWidget* parent)
-    : UIWSChatListPanelBase(parent)
+UIWSRecentChatTreePanel::UIWSRecentChatTreePanel(QWidget* parent, const UIHoldTimes& holdTimes)
+    : UIWSChatListPanelBase(parent, holdTimes)
 {
     connect(this, &QListWidget::itemClicked, this, &UIWSRecentChatTreePanel::R_ChatItemClicked);
     connect(this, &UIWSRecentChatTreePanel::S_OnRecentChatItemSelectChanged,

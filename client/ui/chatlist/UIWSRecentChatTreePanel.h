@@ -9,7 +9,7 @@ class UIWSRecentChatTreePanel : public UIWSChatListPanelBase
 {
     Q_OBJECT
 public:
-    explicit UIWSRecentChatTreePanel(QWidget* parent = nullptr);
+    explicit UIWSRecentChatTreePanel(QWidget* parent = nullptr, const UIHoldTimes& holdTimes = {});
 
     void UpdateObject(QString type, QObject* info) override;
     void UpdateValue(QString type, QString value) override;

@@ -12,9 +12,10 @@ namespace {
 const int kReleaseLookMs = 50;
 } // namespace
 
-UIPointerHold::UIPointerHold(QAbstractScrollArea* view)
+UIPointerHold::UIPointerHold(QAbstractScrollArea* view, int pauseMs)
     : QObject(view)
     , m_viewport(view->viewport())
+    , m_pauseMs(qMax(0, pauseMs))
 {
     m_pause.setSingleShot(true);
     connect(&m_pause, &QTimer::timeout, this, [this] {

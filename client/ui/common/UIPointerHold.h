@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UIHoldTimes.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -10,18 +12,19 @@ class QWidget;
 // Tells a list or tree whether its rows may move now. While the pointer
 // rests over the view, a row sliding under it would take the click the agent
 // aimed at the row before, so the view holds the changes that move rows and
-// applies them when the pointer leaves, or PauseMs after the first change it
-// held, whether the hand rests or moves: a new chat never waits longer. The
-// pause leaves the rest of 1.5 s to lay the rows out and draw them, so a new
-// chat is on the screen within 1.5 s of its arrival. The rows that go in then
-// under the pointer take no press for a while (UIPressGuard).
+// applies them when the pointer leaves, or a pause (PauseMs unless the view
+// is given another) after the first change it held, whether the hand rests or
+// moves: a new chat never waits longer. The pause leaves the rest of 1.5 s to
+// lay the rows out and draw them, so a new chat is on the screen within 1.5 s
+// of its arrival. The rows that go in then under the pointer take no press
+// for a while (UIPressGuard).
 class UIPointerHold : public QObject
 {
     Q_OBJECT
 public:
-    explicit UIPointerHold(QAbstractScrollArea* view);
+    explicit UIPointerHold(QAbstractScrollArea* view, int pauseMs = PauseMs);
 
-    static constexpr int PauseMs = 1200;
+    static constexpr int PauseMs = UIHoldTimes::PauseMs;
 
     // Rows must keep their places.
     bool Holding() const { return m_over && !m_bypass; }
@@ -37,8 +40,6 @@ public:
     void Forget();
     // Changes the agent asked for himself go through at once.
     void SetBypass(bool on) { m_bypass = on; }
-    // Tests shorten the pause.
-    void SetPauseMs(int ms) { m_pauseMs = ms; }
 
 signals:
     void S_Release();
@@ -54,5 +55,5 @@ private:
     bool m_over = false;
     bool m_held = false;
     bool m_bypass = false;
-    int m_pauseMs = PauseMs;
+    const int m_pauseMs;
 };

@@ -112,13 +112,13 @@ const int kRegisterMenuData = qRegisterMetaType<UIContactMenuData>("UIContactMen
 constexpr qint64 kLayoutsPerInterval = 200;
 } // namespace
 
-UIContactTreePanel::UIContactTreePanel(QWidget* parent, int clickIntervalMs)
+UIContactTreePanel::UIContactTreePanel(QWidget* parent, int clickIntervalMs, const UIHoldTimes& holdTimes)
     // Its holds tell which rows are new: rows that only re-sort wait.
     : UISlackTreeWidget(parent, UIScrollSlack::Arrivals::Told)
     , m_singleClickTimer(new QTimer)
     , m_doubleClickTimer(new QTimer)
     , m_layoutTimer(new QTimer(this))
-    , m_hold(new UIPointerHold(this))
+    , m_hold(new UIPointerHold(this, holdTimes.pauseMs))
     , m_clickInterval(clickIntervalMs)
 {
     Q_UNUSED(kRegisterMenuData);

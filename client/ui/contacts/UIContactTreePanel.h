@@ -2,6 +2,7 @@
 
 #include "ClientEnums.h"
 #include "IUIObserverImp.h"
+#include "UIHoldTimes.h"
 #include "UISlackTreeWidget.h"
 
 #include <QMenu>
@@ -46,7 +47,9 @@ public:
     // A click on a row is told from a double click after the interval.
     static constexpr int kClickIntervalMs = 200;
 
-    explicit UIContactTreePanel(QWidget* parent = nullptr, int clickIntervalMs = kClickIntervalMs);
+    // The hold for a resting pointer pauses holdTimes.pauseMs.
+    explicit UIContactTreePanel(QWidget* parent = nullptr, int clickIntervalMs = kClickIntervalMs,
+                                const UIHoldTimes& holdTimes = {});
     ~UIContactTreePanel() override;
 
     void InsertContactItem(QTreeWidgetItem* parent, int index, MContactItemData* data);
