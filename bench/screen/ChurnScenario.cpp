@@ -32,15 +32,17 @@ QString ChurnScenario::VisitorId(const QString& kind, int k)
 
 namespace {
 
-QJsonObject ChatOpen(int k, int at)
+// A chat of the agent himself, or of his colleague 8002 (what the chat
+// monitor shows and the agent's own lists do not).
+QJsonObject ChatOpen(int k, int at, bool colleague)
 {
     const QString id = QString::number(k);
     return Event(QStringLiteral("c%1-opens").arg(id), QStringLiteral("chatOpen"), at,
                  {{QStringLiteral("chatId"), QStringLiteral("c") + id},
                   {QStringLiteral("vid"), ChurnScenario::VisitorId(QStringLiteral("v"), k)},
                   {QStringLiteral("staticId"), QStringLiteral("st") + id},
-                  {QStringLiteral("customerId"), QStringLiteral("8001")},
-                  {QStringLiteral("customerName"), QStringLiteral("林晓")},
+                  {QStringLiteral("customerId"), colleague ? QStringLiteral("8002") : QStringLiteral("8001")},
+                  {QStringLiteral("customerName"), colleague ? QStringLiteral("周宁") : QStringLiteral("林晓")},
                   {QStringLiteral("siteId"), QStringLiteral("s1")},
                   {QStringLiteral("chat_type"), QStringLiteral("1")}});
 }
@@ -75,7 +77,8 @@ QJsonObject Leave(int k, int at)
 QJsonArray Timeline(const ChurnSettings& settings)
 {
     QRandomGenerator random(settings.seed);
-    const bool chats = settings.churn == QLatin1String("chats");
+    const bool colleague = settings.churn == QLatin1String("colleague-chats");
+    const bool chats = colleague || settings.churn == QLatin1String("chats");
     const int low = chats ? 4 : 6;
     const int high = chats ? 10 : 12;
     QJsonArray events;
@@ -83,7 +86,7 @@ QJsonArray Timeline(const ChurnSettings& settings)
     int next = 1;
     // The list is filled before the hand starts.
     for (; next <= low + 2; ++next) {
-        events.append(chats ? ChatOpen(next, 300 + next * 50) : Arrive(next, 300 + next * 50));
+        events.append(chats ? ChatOpen(next, 300 + next * 50, colleague) : Arrive(next, 300 + next * 50));
         present << next;
     }
     // Pace 0: a minute of a change every 2 s, then a minute of one every 300 ms, in turn.
@@ -91,7 +94,7 @@ QJsonArray Timeline(const ChurnSettings& settings)
     for (int at = 3000; at < settings.lengthMs; at += step(at)) {
         const bool add = present.size() <= low || (present.size() < high && random.bounded(2) == 0);
         if (add) {
-            events.append(chats ? ChatOpen(next, at) : Arrive(next, at));
+            events.append(chats ? ChatOpen(next, at, colleague) : Arrive(next, at));
             present << next++;
         } else {
             const int k = present.takeAt(int(random.bounded(present.size())));
@@ -118,6 +121,11 @@ QByteArray ChurnScenario::Make(const ChurnSettings& settings)
         {QStringLiteral("loginDelayMs"), 20},
         {QStringLiteral("answerDelayMs"), 20},
         {QStringLiteral("accounts"), QJsonArray{account}},
+        {QStringLiteral("colleagues"),
+         QJsonArray{QJsonObject{{QStringLiteral("userId"), QStringLiteral("8002")},
+                                {QStringLiteral("realName"), QStringLiteral("周宁")},
+                                {QStringLiteral("nickName"), QStringLiteral("阿周")},
+                                {QStringLiteral("status"), QStringLiteral("1")}}}},
         {QStringLiteral("sites"), QJsonArray{QJsonObject{{QStringLiteral("siteId"), QStringLiteral("s1")},
                                                         {QStringLiteral("siteName"), QStringLiteral("小店")}}}},
         {QStringLiteral("events"), Timeline(settings)},

@@ -22,10 +22,28 @@ constexpr int kInSightMs = 1500;
 // A press the pressed row's spot changed right after, as it came: the
 // program had changed its rows as the hand pressed, not yet drawn.
 constexpr int kRaceMs = 60;
+// How long a row out of sight is still known by its ink.
+constexpr int kForgetMs = 60000;
+// How long after the page changed the list may still show the old selection.
+constexpr int kSelectionLagMs = 100;
 
 bool NearColour(QRgb a, QRgb b)
 {
     return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) <= 30;
+}
+
+// The pressed row drawn again on the selection's colour, where it stood: its
+// text's edges fall otherwise on that background, by more than SameInk
+// allows, but far less than a row of another name differs.
+bool SelectedAlike(const InkLine& pressed, const InkLine& selected)
+{
+    if (qAbs(pressed.top - selected.top) > 2 || qAbs(pressed.bottom - selected.bottom) > 2)
+        return false;
+    const int words = qMin(pressed.bits.size(), selected.bits.size());
+    int differ = 0;
+    for (int i = 0; i < words; ++i)
+        differ += __builtin_popcountll(pressed.bits.at(i) ^ selected.bits.at(i));
+    return differ <= qMax(pressed.inkCount, selected.inkCount) / 6;
 }
 
 } // namespace
@@ -139,17 +157,22 @@ void ScreenJudge::ReadLog()
         const QRegularExpressionMatch isArrival = arrival.match(line.second);
         if (isArrival.hasMatch() && m_phase != Phase::Login && m_phase != Phase::Way) {
             const bool chat = !isArrival.captured(1).isEmpty();
-            if (chat == (m_view.churn == QLatin1String("chats"))) {
+            if (chat == (m_view.churn != QLatin1String("visitors"))) {
                 m_arrivals << line.first;
                 m_arrivalIds << ChurnScenario::VisitorId(chat ? QStringLiteral("v") : QStringLiteral("w"),
                                                          (chat ? isArrival.captured(1) : isArrival.captured(2)).toInt());
             }
         }
-        // A visitor who left before his row showed is not waited for.
-        static const QRegularExpression leaving(QStringLiteral("event leave-(\\d+) \\(visitorLeave\\)"));
+        // A visitor who left (a chat that ended) before his row showed is not
+        // waited for.
+        static const QRegularExpression leaving(
+            QStringLiteral("event (?:leave-(\\d+) \\(visitorLeave\\)|c(\\d+)-ends \\(chatClose\\))"));
         const QRegularExpressionMatch isLeaving = leaving.match(line.second);
-        if (isLeaving.hasMatch() && m_view.churn == QLatin1String("visitors")) {
-            const int pending = m_arrivalIds.indexOf(ChurnScenario::VisitorId(QStringLiteral("w"), isLeaving.captured(1).toInt()));
+        const bool visitorLeft = isLeaving.hasMatch() && !isLeaving.captured(1).isEmpty();
+        if (isLeaving.hasMatch() && visitorLeft == (m_view.churn == QLatin1String("visitors"))) {
+            const int pending = m_arrivalIds.indexOf(
+                visitorLeft ? ChurnScenario::VisitorId(QStringLiteral("w"), isLeaving.captured(1).toInt())
+                            : ChurnScenario::VisitorId(QStringLiteral("v"), isLeaving.captured(2).toInt()));
             if (pending >= 0) {
                 m_arrivalIds.removeAt(pending);
                 m_arrivals.removeAt(pending);
@@ -186,6 +209,7 @@ void ScreenJudge::Read()
             if (previous.at(j).top == line.top && previous.at(j).SameInk(line))
                 match = j;
         }
+        const int known = SeenIndex(line, now);
         if (match >= 0 && match < m_since.size()) {
             seen[i] = m_since.at(match);
             after[i] = m_sinceAfter.at(match);
@@ -195,15 +219,9 @@ void ScreenJudge::Read()
         after[i] = m_lastRead;
         m_lastChange = now;
         m_topCameNow = m_topCameNow || i == 0;
-        bool known = false;
-        for (const InkLine& old : m_seen) {
-            if (old.SameInk(line)) {
-                known = true;
-                break;
-            }
-        }
-        if (!known) {
+        if (known < 0) {
             m_seen << line;
+            m_seenAt << now;
             m_newLineTop = m_newLineNow ? qMin(m_newLineTop, line.top) : line.top;
             m_newLineNow = true;
             ++newLines;
@@ -229,6 +247,27 @@ void ScreenJudge::Read()
     m_since = seen;
     m_sinceAfter = after;
     m_lastRead = now;
+}
+
+// Which line seen lately has that ink (its moment becomes now), or -1. Lines
+// not seen for a while are forgotten: with hundreds of visitors come and gone,
+// a new id would otherwise find an old one that draws alike.
+int ScreenJudge::SeenIndex(const InkLine& line, qint64 now)
+{
+    while (!m_seenAt.isEmpty() && now - m_seenAt.first() > kForgetMs) {
+        m_seen.removeFirst();
+        m_seenAt.removeFirst();
+    }
+    for (int i = 0; i < m_seen.size(); ++i) {
+        if (m_seen.at(i).SameInk(line)) {
+            // Kept in the order of their last sight, the oldest first.
+            m_seen.append(m_seen.takeAt(i));
+            m_seenAt.removeAt(i);
+            m_seenAt.append(now);
+            return m_seen.size() - 1;
+        }
+    }
+    return -1;
 }
 
 int ScreenJudge::LineAt(int y) const
@@ -405,6 +444,7 @@ void ScreenJudge::PressNow()
     m_invitationsBefore = m_invitations.size();
     m_pressedAt = now;
     m_spotChangedAt = -1;
+    m_pageChangedAt = -1;
     m_reselected = false;
     m_pageBefore = m_view.page.isEmpty() ? QImage() : m_screen->Grab(m_view.page.translated(m_window.topLeft()));
     m_screen->Press(m_button, m_twice);
@@ -433,6 +473,14 @@ void ScreenJudge::Observe()
         const bool pageChanged = !m_pageBefore.isNull()
                                  && m_screen->Grab(m_view.page.translated(m_window.topLeft())) != m_pageBefore;
         acted = m_pageBefore.isNull() ? newSelection : pageChanged;
+        // The page may be drawn a tick before the list: the row selected
+        // with it shows a moment later.
+        if (pageChanged && !newSelection) {
+            if (m_pageChangedAt < 0)
+                m_pageChangedAt = Now();
+            if (Now() - m_pageChangedAt < kSelectionLagMs)
+                return;
+        }
         // The chat already open whose row had lost its selection (made
         // again as its chat ended): the press selects it, the page stays.
         m_reselected = !acted && newSelection && m_pressedInk.IsValid() && m_lines.at(selected).SameInk(m_pressedInk);
@@ -458,7 +506,8 @@ void ScreenJudge::Judge(bool acted, const InkLine& actedLine)
     bool lost = false;
     if (acted) {
         ++m_took;
-        bool otherRow = actedLine.IsValid() && m_pressedInk.IsValid() && !actedLine.SameInk(m_pressedInk);
+        bool otherRow = actedLine.IsValid() && m_pressedInk.IsValid() && !actedLine.SameInk(m_pressedInk)
+                        && !SelectedAlike(m_pressedInk, actedLine);
         if (m_view.acted == QLatin1String("invite") && m_pressedInk.IsValid()) {
             const QString expected = KnownId(m_pressedInk);
             const QString sent = m_invitations.last();

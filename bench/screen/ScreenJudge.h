@@ -68,6 +68,7 @@ private:
     void TellWhy() const;
     qint64 Monotonic(qint64 at) const { return m_clock->msecsSinceReference() + at; }
     int LineAt(int y) const;
+    int SeenIndex(const InkLine& line, qint64 now);
     int SelectedLine() const;
     QRect ListOnScreen() const { return m_view.list.translated(m_window.topLeft()); }
 
@@ -93,6 +94,7 @@ private:
     qint64 m_lastRead = 0;
     qint64 m_lastChange = 0;
     QList<InkLine> m_seen;
+    QVector<qint64> m_seenAt; // the last read that showed each, ascending
     bool m_newLineNow = false;
     bool m_topCameNow = false;
     int m_newLineTop = 0;
@@ -128,6 +130,8 @@ private:
     InkLine m_pressedInk;
     // When the pressed spot first showed another row after the press, or -1.
     qint64 m_spotChangedAt = -1;
+    // When the page was first seen changed after the press, or -1.
+    qint64 m_pageChangedAt = -1;
     // The pressed row took the selection and the page stayed: it was the open chat.
     bool m_reselected = false;
     InkLine m_selectedBefore;

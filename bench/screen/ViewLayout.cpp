@@ -62,11 +62,69 @@ ViewLayout Edition4Visitors(bool direct)
     return view;
 }
 
+// Edition 4's recent list (the clock tab above the chat list): the rows and
+// places of the chat list; a chat that opens comes in at its top, an ended
+// one stays, greyed.
+ViewLayout Edition4Recent()
+{
+    ViewLayout view = Edition4Chats();
+    view.name = QStringLiteral("e4-recent");
+    view.way = {QPoint(249, 21)};
+    return view;
+}
+
+// Edition 4's 对话监控 (fourth button of the side bar): colleagues' chats in
+// rows of 40 px, the visitor's id in the second column; the hand presses in
+// the third (empty), so that the copy menu a right press opens (at the
+// pointer, to its right and below) leaves the ids in sight. A press selects
+// the row and opens the chat beside the table, its heading naming the chat
+// (对话ID); a right press selects nothing, so its menu is judged by how long
+// the row had stood.
+ViewLayout Edition4MonitorChats()
+{
+    ViewLayout view;
+    view.name = QStringLiteral("e4-monitor-chats");
+    view.edition4 = true;
+    view.churn = QStringLiteral("colleague-chats");
+    view.way = {QPoint(34, 274)};
+    view.list = QRect(70, 133, 1200, 730);
+    view.nameLeft = 123;
+    view.nameRight = 235;
+    view.pitch = 40;
+    view.pressX = 300;
+    view.acted = QStringLiteral("select");
+    view.selection = qRgb(230, 233, 239);
+    return view;
+}
+
+// Edition 4's 实时访客 as a table: presses on a visitor's row (not on its
+// buttons or links: in the empty 关键词 column), right of the id column; a
+// press selects the row (the card beside the table names nobody); a right
+// press opens 复制, judged as in the chat monitor.
+ViewLayout Edition4MonitorVisitors()
+{
+    ViewLayout view = Edition4Visitors(false);
+    view.name = QStringLiteral("e4-monitor-visitors");
+    view.pressX = 525;
+    view.acted = QStringLiteral("select");
+    view.selection = qRgb(230, 233, 239);
+    view.rightPresses = true;
+    view.doublePresses = true;
+    return view;
+}
+
 } // namespace
 
 QList<ViewLayout> ViewLayout::All()
 {
-    return {StandardChats(), Edition4Chats(), Edition4Visitors(false), Edition4Visitors(true)};
+    return QList<ViewLayout>{StandardChats(), Edition4Chats(), Edition4Visitors(false), Edition4Visitors(true)}
+           + Edition4Lists();
+}
+
+// Edition 4's recent list and monitor tables.
+QList<ViewLayout> ViewLayout::Edition4Lists()
+{
+    return {Edition4Recent(), Edition4MonitorChats(), Edition4MonitorVisitors()};
 }
 
 ViewLayout ViewLayout::Named(const QString& name)

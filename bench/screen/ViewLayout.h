@@ -39,4 +39,7 @@ struct ViewLayout
 
     static QList<ViewLayout> All();
     static ViewLayout Named(const QString& name);
+
+private:
+    static QList<ViewLayout> Edition4Lists();
 };

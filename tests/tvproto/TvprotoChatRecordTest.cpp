@@ -6,6 +6,7 @@
 
 #include "IProtocolAgent.h"
 #include "SessionService.h"
+#include "engine/ChatRecordBook.h"
 
 #include "DbImService.h"
 #include "ImHistoryService.h"
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 
 namespace {
@@ -52,8 +54,8 @@ QByteArray RecordScenario()
 class ChatRecordAnswers : public StandInTest
 {
 protected:
-    ChatRecordAnswers()
-        : StandInTest(RecordScenario())
+    explicit ChatRecordAnswers(QByteArray scenario = RecordScenario())
+        : StandInTest(std::move(scenario))
     {
     }
     void LogIn()
@@ -159,6 +161,89 @@ TEST_F(ChatRecordAnswers, TheRecordsAnswerEveryLineWholeAlsoAfterTheChatEnded)
     ImHistoryService* history = DbImService::GetInstance()->HistoryService();
     EXPECT_TRUE(history->GetHistoryListByChatId(QStringLiteral("c9")).isEmpty());
     EXPECT_FALSE(history->HasRecordHistoryByVid(QStringLiteral("v9")));
+}
+
+// A shift of chats: more end than the service keeps ended ones, and as many
+// again after; one chat stays open all along and one ends early and opens again.
+const int kShiftChats = ChatRecordBook::kKeptEndedChats + 10;
+const int kScenarioChats = kShiftChats + ChatRecordBook::kKeptEndedChats;
+
+QString ShiftChat(int n)
+{
+    return QStringLiteral("k%1").arg(n);
+}
+
+QByteArray ShiftScenario()
+{
+    QJsonArray events;
+    const auto chatEvents = [&events](const QString& chatId, const QString& vid) {
+        events.append(QJsonObject{{"name", "open-" + chatId},
+                                  {"type", "chatOpen"},
+                                  {"data", QJsonObject{{"chatId", chatId}, {"vid", vid}, {"customerId", "8001"}}}});
+        events.append(QJsonObject{
+            {"name", "line-" + chatId},
+            {"type", "message"},
+            {"data", QJsonObject{{"type", "message"}, {"chatId", chatId}, {"fromUserId", vid}, {"msg", "问 " + chatId}}}});
+        events.append(QJsonObject{
+            {"name", "end-" + chatId}, {"type", "chatClose"}, {"data", QJsonObject{{"chatId", chatId}, {"vid", vid}}}});
+    };
+    for (int n = 0; n < kScenarioChats; ++n)
+        chatEvents(ShiftChat(n), QStringLiteral("v%1").arg(n));
+    chatEvents(QStringLiteral("open-all-day"), QStringLiteral("va"));
+    chatEvents(QStringLiteral("back"), QStringLiteral("vb"));
+    QJsonObject scenario{{"answerDelayMs", 1},
+                         {"loginDelayMs", 1},
+                         {"accounts", QJsonArray{QJsonObject{{"id", "8001"}, {"password", "right"}}}},
+                         {"events", events},
+                         {"answers", QJsonObject{{"default", QJsonObject{{"code", "200"}, {"reason", "ok"}, {"body", ""}}}}}};
+    return QJsonDocument(scenario).toJson(QJsonDocument::Compact);
+}
+
+class ChatRecordsOverAShift : public ChatRecordAnswers
+{
+protected:
+    ChatRecordsOverAShift()
+        : ChatRecordAnswers(ShiftScenario())
+    {
+    }
+};
+
+// Over a shift the service keeps the records of its open chats and of the
+// latest ended ones only: those of chats that ended long ago go, a chat
+// open all along and one opened again keep theirs.
+TEST_F(ChatRecordsOverAShift, AnEndedChatsRecordsGoOnceEnoughOthersEndedAfterIt)
+{
+    LogIn();
+    for (const char* event : {"open-open-all-day", "line-open-all-day", "open-back", "line-back", "end-back"})
+        ASSERT_TRUE(TvprotoTesting::FireEvent(QLatin1String(event)));
+    const auto played = [](int n) {
+        for (const char* step : {"open-", "line-", "end-"})
+            ASSERT_TRUE(TvprotoTesting::FireEvent(QLatin1String(step) + ShiftChat(n)));
+    };
+    // Fewer ended than kept: every ended chat answers its line.
+    for (int n = 0; n < ChatRecordBook::kKeptEndedChats / 2; ++n)
+        played(n);
+    EXPECT_EQ(Records(QStringLiteral("back")), QStringList{QStringLiteral("vb:问 back")});
+    EXPECT_EQ(Records(ShiftChat(0)), QStringList{QStringLiteral("v0:问 k0")});
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("open-back")));
+    for (int n = ChatRecordBook::kKeptEndedChats / 2; n < kShiftChats; ++n)
+        played(n);
+    // Beyond the kept ones the earliest ended chats went, the latest stay.
+    const int forgotten = kShiftChats - ChatRecordBook::kKeptEndedChats;
+    for (int n : {0, 1, forgotten - 1})
+        EXPECT_TRUE(Records(ShiftChat(n)).isEmpty()) << n;
+    for (int n : {forgotten, forgotten + 1, kShiftChats / 2, kShiftChats - 1})
+        EXPECT_EQ(Records(ShiftChat(n)), QStringList{QStringLiteral("v%1:问 %2").arg(n).arg(ShiftChat(n))}) << n;
+    EXPECT_EQ(Records(QStringLiteral("open-all-day")), QStringList{QStringLiteral("va:问 open-all-day")});
+    EXPECT_EQ(Records(QStringLiteral("back")), QStringList{QStringLiteral("vb:问 back")});
+    // Ended again, it counts from its second end.
+    ASSERT_TRUE(TvprotoTesting::FireEvent(QStringLiteral("end-back")));
+    for (int n = kShiftChats; n < kScenarioChats - 1; ++n)
+        played(n);
+    EXPECT_EQ(Records(QStringLiteral("back")), QStringList{QStringLiteral("vb:问 back")});
+    played(kScenarioChats - 1);
+    EXPECT_TRUE(Records(QStringLiteral("back")).isEmpty());
+    EXPECT_EQ(Records(QStringLiteral("open-all-day")), QStringList{QStringLiteral("va:问 open-all-day")});
 }
 
 } // namespace

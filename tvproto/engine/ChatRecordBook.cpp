@@ -126,6 +126,36 @@ void ChatRecordBook::NoteCommand(const ProtoCommand& command, const QString& age
     Append(command.Arg(QStringLiteral("chatId")), agentId, text, kind, QString());
 }
 
+void ChatRecordBook::ChatEnded(const QString& chatId)
+{
+    if (chatId.isEmpty())
+        return;
+    m_endedAt.insert(chatId, ++m_ends);
+    m_ended.enqueue({chatId, m_ends});
+    while (m_endedAt.size() > kKeptEndedChats) {
+        const QPair<QString, quint64> oldest = m_ended.dequeue();
+        // Reopened since, or ended again later: not this end's.
+        if (m_endedAt.value(oldest.first) != oldest.second)
+            continue;
+        m_endedAt.remove(oldest.first);
+        m_records.remove(oldest.first);
+    }
+    // Chats that reopen and end again leave stale entries behind.
+    if (m_ended.size() > 2 * kKeptEndedChats) {
+        QQueue<QPair<QString, quint64>> current;
+        for (const QPair<QString, quint64>& end : qAsConst(m_ended)) {
+            if (m_endedAt.value(end.first) == end.second)
+                current.enqueue(end);
+        }
+        m_ended.swap(current);
+    }
+}
+
+void ChatRecordBook::ChatOpened(const QString& chatId)
+{
+    m_endedAt.remove(chatId);
+}
+
 QString ChatRecordBook::RecordsOf(const QString& chatId) const
 {
     return QString::fromUtf8('[' + m_records.value(chatId) + ']');
@@ -169,6 +199,9 @@ void ChatRecordBook::Reset()
 {
     m_records.clear();
     m_nextId = 0;
+    m_ended.clear();
+    m_endedAt.clear();
+    m_ends = 0;
 }
 
 void ChatRecordBook::Append(const QString& chatId, const QString& from, const QString& text, const QString& kind,

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QList>
+#include <QPair>
+#include <QQueue>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,12 @@ public:
     void AddPlayedMessage(const CommInfo& message);
     // A command the client sent: text it sends into a chat is recorded.
     void NoteCommand(const ProtoCommand& command, const QString& agentId);
+    // The chat ended: its records stay for the record pages while it is
+    // among the latest kKeptEndedChats ended chats, so a shift's chats do not
+    // pile up in the demo service.
+    void ChatEnded(const QString& chatId);
+    // The chat (re)opened: its records stay while it is open.
+    void ChatOpened(const QString& chatId);
     // The chat's records in the page's layout, oldest first: a JSON array text.
     QString RecordsOf(const QString& chatId) const;
     // The chat's lines as the agent's client that hands it over sends them
@@ -42,6 +50,8 @@ public:
     QString RecordListOf(const QStringList& chatIds) const;
     void Reset();
 
+    static constexpr int kKeptEndedChats = 200;
+
 private:
     ChatRecordBook() = default;
 
@@ -50,8 +60,12 @@ private:
     QJsonArray ArrayOf(const QString& chatId) const;
 
     // Each chat's records as the answers write them: the compact JSON text
-    // of the array's entries, comma-separated, without the brackets. A
-    // shift's chats stay for the record pages, so each costs its text only.
+    // of the array's entries, comma-separated, without the brackets.
     QHash<QString, QByteArray> m_records;
     int m_nextId = 0;
+    // Ended chats in the order they ended, each with the number of its end;
+    // m_endedAt holds those still ended, by chat id.
+    QQueue<QPair<QString, quint64>> m_ended;
+    QHash<QString, quint64> m_endedAt;
+    quint64 m_ends = 0;
 };

@@ -59,6 +59,7 @@ void CloseChatOfEvent(const ScenarioEvent& event)
     const QString chatId = FieldValue(event, "chatId");
     ServiceState* state = ServiceState::GetInstance();
     state->ChatEnded(chatId);
+    ChatRecordBook::GetInstance()->ChatEnded(chatId);
     const QString closeType = FieldValue(event, "closeType");
     DataSink::GetInstance()->RemoveChat(chatId);
     if (state->HiddenFromAgent(chatId))
@@ -137,6 +138,7 @@ const QHash<QString, EventHandler>& EventHandlers()
         { QStringLiteral("chatOpen"),
           [](const ScenarioEvent& e) {
               ServiceState::GetInstance()->ChatOpened(FieldValue(e, "chatId"));
+              ChatRecordBook::GetInstance()->ChatOpened(FieldValue(e, "chatId"));
               TrackPage(e);
               DataSink::GetInstance()->AddChat(e.data);
               // A colleague's new chat reaches the agent in the chat batch only:
@@ -150,6 +152,7 @@ const QHash<QString, EventHandler>& EventHandlers()
         { QStringLiteral("chatTransfer"),
           [](const ScenarioEvent& e) {
               ServiceState::GetInstance()->ChatOpened(FieldValue(e, "chatId"));
+              ChatRecordBook::GetInstance()->ChatOpened(FieldValue(e, "chatId"));
               // A colleague hands it over: people answer it, not the robot.
               ServiceState::GetInstance()->RobotStopped(FieldValue(e, "chatId"));
               TrackPage(e);

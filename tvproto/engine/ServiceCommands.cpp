@@ -1,6 +1,7 @@
 #include "ServiceCommands.h"
 #include "FieldValue.h"
 
+#include "ChatRecordBook.h"
 #include "DataSink.h"
 #include "ProtoCommand.h"
 #include "RecordBuilder.h"
@@ -39,6 +40,7 @@ void EndChat(const CommInfo& chat, const QString& closeType, bool tellAgent)
 {
     const QString chatId = FieldValue(chat, "chatId");
     ServiceState::GetInstance()->ChatEnded(chatId);
+    ChatRecordBook::GetInstance()->ChatEnded(chatId);
     DataSink::GetInstance()->RemoveChat(chatId);
     if (tellAgent)
         emit IProtocolAgent::GetInstance()->S_ReceiveChatCloseMsg(chatId, FieldValue(chat, "vid"), closeType);
@@ -114,6 +116,7 @@ void TakeOver(const CommInfo& chat, const QString& history, const Scenario& scen
     DataSink* sink = DataSink::GetInstance();
     const QString name = ServiceCommands::AgentName(scenario);
     ServiceState::GetInstance()->ChatOpened(chatId);
+    ChatRecordBook::GetInstance()->ChatOpened(chatId);
     ServiceState::GetInstance()->RobotStopped(chatId);
     sink->ChangeChatOwner(chatId, sink->UserId(), name);
     sink->RefreshCurrentChats();
