@@ -188,8 +188,15 @@ void UIMainController::BringFrameForward()
     // Before its first show the frame is still being styled a part a turn:
     // showing it now would style the rest and lay it out at its normal size
     // in one turn. It comes up, maximised and in front, on its own turn.
-    if (m_mainFrame && m_frameShown)
-        m_mainFrame->slotShowWnd();
+    if (!m_mainFrame || !m_frameShown)
+        return;
+    // Once a turn: a burst of new chats played in one turn asked the X server
+    // for the windows' order and restacked them once per chat.
+    if (m_frameForwardThisTurn)
+        return;
+    m_frameForwardThisTurn = true;
+    QMetaObject::invokeMethod(this, [this] { m_frameForwardThisTurn = false; }, Qt::QueuedConnection);
+    m_mainFrame->slotShowWnd();
 }
 
 void UIMainController::ShowBuiltFrame()

@@ -115,6 +115,8 @@ private:
     // The lock a start again by Corvane opened with, while it is up.
     QPointer<UILockWnd> m_relock;
     bool m_frameShown = false;
+    // The frame came forward in this turn of the event loop.
+    bool m_frameForwardThisTurn = false;
     // Told before the edition window was there.
     std::optional<bool> m_offline;
     HeldEvents m_held;

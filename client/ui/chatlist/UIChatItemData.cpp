@@ -34,7 +34,7 @@ DbUiService* ChatItemDb()
 } // namespace
 
 UIChatItemData::UIChatItemData(QWidget* parent)
-    : QWidget(parent)
+    : UIChatListRow(parent)
     , m_ui(new Ui::UIChatItemData)
     , m_closeFlow(new UIChatCloseFlow(this))
 {

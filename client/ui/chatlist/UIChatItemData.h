@@ -3,7 +3,7 @@
 #include "ClientEnums.h"
 #include "DataEnums.h"
 
-#include <QWidget>
+#include "UIChatListRow.h"
 
 class MChatItemData;
 class UIChatCloseFlow;
@@ -16,7 +16,7 @@ class UIChatItemData;
 
 // A row of the open-chat list: picture, source icon, name and close button.
 // Blinks while messages wait and closes an ended chat after the agent's delay.
-class UIChatItemData : public QWidget
+class UIChatItemData : public UIChatListRow
 {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "UIChatRowList.h"
 
+#include "UIChatListRow.h"
 #include "UIScrollSlack.h"
 
 #include <QScopedValueRollback>
@@ -20,6 +21,12 @@ UIChatRowList::UIChatRowList(QWidget* parent)
 void UIChatRowList::Park(QWidget* row)
 {
     row->move(0, -kParkedAbove);
+}
+
+void UIChatRowList::ParkHidden(UIChatListRow* row)
+{
+    Park(row);
+    row->WaitForPlace();
 }
 
 void UIChatRowList::updateEditorGeometries()
@@ -109,6 +116,8 @@ void UIChatRowList::PlaceRowsInView()
 void UIChatRowList::PlaceRow(QWidget* row, const QModelIndex& index, QStyleOptionViewItem option)
 {
     option.rect = visualRect(index);
+    if (auto* listRow = qobject_cast<UIChatListRow*>(row))
+        listRow->Placed();
     row->show();
     if (QAbstractItemDelegate* delegate = itemDelegate(index))
         delegate->updateEditorGeometry(row, option, index);

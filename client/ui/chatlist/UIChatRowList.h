@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QRect>
 
+class UIChatListRow;
+
 // A chat list whose rows are widgets, one per entry, placed by the list
 // itself: only the rows in sight are placed and shown. The view's own walk
 // moves, shows or hides every row widget at each change, a cost that grows
@@ -17,6 +19,9 @@ protected:
     // Puts a row out of sight until the list places it; the list shows
     // the row it takes, wherever it stands.
     static void Park(QWidget* row);
+    // The same, and the row stays hidden until the list places it in sight:
+    // most new rows of a busy list land out of sight.
+    static void ParkHidden(UIChatListRow* row);
 
     // The list entry a row widget stands in; null for a widget of no chat.
     virtual QListWidgetItem* ItemOfRow(QObject* row) const = 0;

@@ -92,7 +92,7 @@ void UIChatTreePanel::AddChatItem(MChatItemData* item, bool notify)
         return;
     // Made in the list, where it is shown: a row moved in had its widgets styled again.
     auto* row = new UIChatItemData(viewport());
-    Park(row);
+    ParkHidden(row);
     row->SetChatItemData(item);
     connect(row, &UIChatItemData::S_CloseClicked, this, &UIChatTreePanel::R_ChatItemCloseClicked);
     connect(row, &UIChatItemData::S_MsgNumberChanged, this, &UIChatTreePanel::R_MsgNumberChanged);

@@ -79,8 +79,8 @@ void UIWSChatListPanelBase::AddChatItem(MChatItemData* item, bool notify)
     const bool connected = rowWidget != nullptr;
     if (!connected) {
         rowWidget = CreateRow(viewport());
-        // Out of sight until the list places it.
-        Park(rowWidget);
+        // Out of sight and hidden until the list places it.
+        ParkHidden(rowWidget);
     }
     {
         // As for a new row, connected once filled: the filling reports

@@ -32,7 +32,7 @@ void UIWSChatRowBase::SetStyleOf(QWidget* widget, const QString& styleSheet)
 }
 
 UIWSChatRowBase::UIWSChatRowBase(QWidget* parent)
-    : QWidget(parent)
+    : UIChatListRow(parent)
     , m_picturePath(kShield)
     , m_deviceSheet(kNoDevice)
     , m_noReplySheet(kNoReplyCleared)

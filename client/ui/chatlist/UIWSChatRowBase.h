@@ -3,10 +3,10 @@
 #include "ChatMoment.h"
 #include "ClientEnums.h"
 #include "DataEnums.h"
+#include "UIChatListRow.h"
 
 #include <QDateTime>
 #include <QString>
-#include <QWidget>
 
 class MChatItemData;
 class QLabel;
@@ -15,7 +15,7 @@ class UIWSRowPicture;
 // What the open-chat and recent-chat rows of edition 4 share: the chat's
 // identity and times, the source picture with its device and no-reply
 // markers, the name and the time label.
-class UIWSChatRowBase : public QWidget
+class UIWSChatRowBase : public UIChatListRow
 {
     Q_OBJECT
 public:
