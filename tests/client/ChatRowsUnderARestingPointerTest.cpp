@@ -219,6 +219,16 @@ protected:
     }
 
     // Lets what the hold keeps go, the pointer still there.
+    // A chat that comes now, the newest: made as the list's style stamps it.
+    QString ComeIn(RestingList& list, const QString& userId, int made, QList<MChatItemData*>& open)
+    {
+        auto* merchants = dynamic_cast<RestingMerchantsList*>(&list);
+        MChatItemData* chat = Chat(userId, merchants ? merchants->Tick() : 1000 * made);
+        open.append(chat);
+        list.Arrive(chat);
+        return chat->GetUserId();
+    }
+
     static void LetTheHoldGo(RestingList& list)
     {
         UIPointerHold* pointer = list.Hold()->Pointer();
@@ -435,17 +445,12 @@ TEST_F(ChatRowsUnderARestingPointer, TheRowUnderThePointerHoldsStillThroughChurn
                          + std::to_string(m_seed));
             RestingList& list = Make(style, height);
             QListWidget* view = list.List();
-            auto* merchants = dynamic_cast<RestingMerchantsList*>(&list);
             int made = 0;
             QList<MChatItemData*> open;
             QList<MChatItemData*> ended;
             const auto arrive = [&] {
                 ++made;
-                MChatItemData* chat = Chat(QStringLiteral("%1-%2").arg(style.name[0]).arg(made),
-                                           merchants ? merchants->Tick() : 1000 * made);
-                open.append(chat);
-                list.Arrive(chat);
-                return chat->GetUserId();
+                return ComeIn(list, QStringLiteral("%1-%2").arg(style.name[0]).arg(made), made, open);
             };
             for (int i = 0; i < 4; ++i)
                 arrive();
@@ -565,17 +570,12 @@ TEST_F(ChatRowsUnderARestingPointer, EveryNewChatShowsWithinItsTimeWhileChangesK
         // The hold's own pause, not the short one of the other cases.
         RestingList& list = Make(style, 400, UIHoldTimes{UIHoldTimes::PauseMs, TvTestTime::Scaled(600000)});
         QListWidget* view = list.List();
-        auto* merchants = dynamic_cast<RestingMerchantsList*>(&list);
         int made = 0;
         QList<MChatItemData*> open;
         // The newest chat sorts first in both styles.
         const auto arrive = [&] {
             ++made;
-            MChatItemData* chat = Chat(QStringLiteral("%1n%2").arg(style.name[0]).arg(made),
-                                       merchants ? merchants->Tick() : 1000 * made);
-            open.append(chat);
-            list.Arrive(chat);
-            return chat->GetUserId();
+            return ComeIn(list, QStringLiteral("%1n%2").arg(style.name[0]).arg(made), made, open);
         };
         for (int i = 0; i < 4; ++i)
             arrive();
