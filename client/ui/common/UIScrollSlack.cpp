@@ -104,6 +104,12 @@ void UIScrollSlack::ArmShowArrival()
 
 void UIScrollSlack::ShowArrival()
 {
+    // The wait is the program's: a timer that ends early, or a clock that
+    // stood still meanwhile, leaves the row waiting for the rest of it.
+    if (m_arrivedAt >= 0 && Now() - m_arrivedAt < ShowArrivalMs) {
+        m_showArrival.start(int(m_arrivedAt + ShowArrivalMs - Now()));
+        return;
+    }
     qCInfo(lcPress).noquote() << "room shows the row that came at" << m_arrivedAt << "now" << Now();
     m_arrivedAt = -1;
     const bool below = std::exchange(m_arrivedBelow, false);
