@@ -89,8 +89,7 @@ void UIChatListHold::Insert(int index, QListWidgetItem* item, QWidget* row)
     const QString waitingKey = WaitingKey(item, row);
     if (!m_cameAt.contains(waitingKey))
         m_cameAt.insert(waitingKey, TvClock::MonotonicMs());
-    m_pointer->Held();
-    m_slack->ShowArrivalIfDue();
+    HoldTheChange();
     qCInfo(lcPress).noquote() << "list holds a new row" << (m_rowKey ? m_rowKey(row) : QString()) << "at"
                               << TvClock::MonotonicMs();
 }
@@ -118,8 +117,7 @@ void UIChatListHold::Remove(QListWidgetItem* item)
     m_list->removeItemWidget(item);
     item->setFlags(Qt::NoItemFlags);
     m_empty.insert(item, {key, endedAt});
-    m_pointer->Held();
-    m_slack->ShowArrivalIfDue();
+    HoldTheChange();
 }
 
 void UIChatListHold::Move(QListWidgetItem* item)
@@ -136,6 +134,12 @@ void UIChatListHold::Move(QListWidgetItem* item)
     if (!m_moving.contains(item) && !m_waiting.contains(item))
         m_moving.append(item);
     NoteEnded(item);
+    HoldTheChange();
+}
+
+// A change the pointer holds; a row waiting above shows once its wait is over.
+void UIChatListHold::HoldTheChange()
+{
     m_pointer->Held();
     m_slack->ShowArrivalIfDue();
 }
@@ -359,8 +363,8 @@ void UIChatListHold::PlaceReleased(const QList<QListWidgetItem*>& going)
         PlaceNow(item, unplaced);
     }
     // Before the view scrolls to keep the row under the pointer still: only
-    // new rows above it come into sight while the pointer stays, 1.5 s after
-    // the first of them came.
+    // new rows above it come into sight while the pointer stays, the room's
+    // wait after the first of them came.
     qint64 firstAbove = -1;
     for (QListWidgetItem* item : waiting) {
         const qint64 cameAt = m_cameAt.value(WaitingKey(item, m_list->itemWidget(item)), TvClock::MonotonicMs());

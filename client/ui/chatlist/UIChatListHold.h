@@ -78,6 +78,7 @@ protected:
 
 private:
     void Release();
+    void HoldTheChange();
     // Puts the rows the hold kept back in and in order, the row under the
     // pointer still.
     void PlaceReleased(const QList<QListWidgetItem*>& going);
