@@ -118,9 +118,14 @@ protected:
     }
     RestingNode ChatOpens()
     {
-        const QString key = NewKey("c");
+        return ChatOpensUnder(m_random.bounded(2) ? QStringLiteral("m1") : QStringLiteral("m2"));
+    }
+    // A colleague's chat the agent watches opens, or goes back in: its row
+    // goes last under the colleague's.
+    RestingNode ChatOpensUnder(const QString& watcher, const QString& chat = QString())
+    {
+        const QString key = chat.isEmpty() ? NewKey("c") : chat;
         MContactItemData* node = Node(key, E_UI_MODEL_MONITOR_CHAT_VISITOR);
-        const QString watcher = m_random.bounded(2) ? QStringLiteral("m1") : QStringLiteral("m2");
         node->SetValueByKey(QStringLiteral("CustomerID"), watcher);
         Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR", node);
         m_watched << key;
@@ -179,6 +184,57 @@ protected:
         QApplication::sendEvent(widget, &event);
     }
 
+    // A tree with a long queue above 监控对话 and the groups below it
+    // closed, at its top, its viewport ending where the groups start, or
+    // where the last chat under 监控对话 starts (`lastChatAtEdge`); the
+    // pointer rests on the first colleague under 监控对话. Rows going out of
+    // the queue then give the tree room above its rows, which keeps a row
+    // at that height below the bottom edge, though the tree could show it.
+    void MakeWatchedChats(bool lastChatAtEdge)
+    {
+        Make(400, UIHoldTimes::PauseMs);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        QList<RestingNode> added;
+        for (int i = 0; i < 18; ++i)
+            added << QueueJoins();
+        // Another chat of the second colleague's: his last starts at the edge.
+        if (lastChatAtEdge)
+            added << ChatOpensUnder(QStringLiteral("m2"));
+        TV_TRY_ASSERT_TRUE(AllInTree(added) && m_panel->PendingCount() == 0, TvTestTime::Scaled(kRestingTreeWaitMs));
+        for (const RestingNode& group : {RestingNode{"6", E_UI_MODEL_COLLEAGUE}, RestingNode{"9", E_UI_MODEL_MONITOR_VISITOR}})
+            m_panel->FindContactTreeItem(group.key, group.type)->setExpanded(false);
+        m_panel->scrollToTop();
+        QTreeWidgetItem* edge = lastChatAtEdge ? LastUnder(QStringLiteral("m2"))
+                                               : m_panel->FindContactTreeItem("6", E_UI_MODEL_COLLEAGUE);
+        ASSERT_NE(edge, nullptr);
+        QWidget* viewport = m_panel->viewport();
+        const int frame = m_panel->height() - viewport->height();
+        m_panel->resize(m_panel->width(), frame + m_panel->visualItemRect(edge).top());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(m_panel->verticalScrollBar()->value(), 0);
+        ASSERT_EQ(m_panel->visualItemRect(edge).top(), viewport->height());
+        QTreeWidgetItem* watcher = m_panel->FindContactTreeItem("m1", E_UI_MODEL_MONITOR_CHAT_COLLEAGUE);
+        m_aim = m_panel->visualItemRect(watcher).center();
+        QCursor::setPos(viewport->mapToGlobal(m_aim));
+        SendTo(viewport, QEvent::Enter);
+        ASSERT_TRUE(m_panel->Hold()->Holding());
+        ASSERT_EQ(At(m_aim, &m_aimTop), QStringLiteral("m1/%1").arg(E_UI_MODEL_MONITOR_CHAT_COLLEAGUE));
+    }
+
+    // The last row under the colleague's node.
+    QTreeWidgetItem* LastUnder(const QString& watcher) const
+    {
+        QTreeWidgetItem* node = m_panel->FindContactTreeItem(watcher, E_UI_MODEL_MONITOR_CHAT_COLLEAGUE);
+        return node && node->childCount() > 0 ? node->child(node->childCount() - 1) : nullptr;
+    }
+
+    bool InViewport(const RestingNode& node) const
+    {
+        QTreeWidgetItem* item = m_panel->FindContactTreeItem(node.key, node.type);
+        return InTree(node) && m_panel->viewport()->rect().contains(m_panel->visualItemRect(item).center());
+    }
+
     // Who is drawn at that point of the viewport, and where the row's top is.
     QString At(const QPoint& at, int* top = nullptr) const
     {
@@ -226,6 +282,9 @@ protected:
     QStringList m_offline;
     QStringList m_watched;
     QStringList m_colleagues;
+    // Where the pointer rests, and the top of the row there.
+    QPoint m_aim;
+    int m_aimTop = -1;
 };
 
 // Seeded churn under a pointer that rests on one row after another: when the
@@ -427,6 +486,84 @@ TEST_F(ContactTreeRowsUnderARestingPointer, APressOnARowPartlyInSightMovesNoRow)
         EXPECT_EQ(bar->value(), value);
         SendTo(view->viewport(), QEvent::Leave);
     }
+}
+
+// A colleague's chat that opens under 监控对话 while the pointer rests on the
+// tree and changes keep coming every 300 ms is in the viewport within 1.5 s
+// of its arrival, on the program's clock alone: the room above the rows,
+// left by queued visitors going out above the pointer, no longer keeps it
+// below the bottom edge until the pointer leaves.
+TEST_F(ContactTreeRowsUnderARestingPointer, AWatchedChatOpeningUnderARestingPointerIsInSightWithinItsTime)
+{
+    TvTestClock clock;
+    MakeWatchedChats(false);
+    if (HasFatalFailure())
+        return;
+    const qint64 stepMs = 300;
+    const qint64 inSightMs = 1500;
+    // Steps at which a chat opens; at the others a queued visitor goes.
+    const QList<int> opens{2, 7, 8, 13, 19};
+    QHash<QString, qint64> cameAt;
+    QSet<QString> seen;
+    for (int step = 0; step < 24; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        clock.Advance(stepMs);
+        if (opens.contains(step)) {
+            cameAt.insert(ChatOpensUnder(QStringLiteral("m2")).key, TvTestClock::NowMs());
+        } else {
+            ASSERT_FALSE(m_queued.isEmpty());
+            m_panel->UpdateValue("REMOVE_E_UI_MODEL_QUEUE_VISITOR", Pick(m_queued, true));
+        }
+        // What is due now runs at the next turns; no time passes.
+        for (int turn = 0; turn < 4; ++turn)
+            QCoreApplication::processEvents();
+        const qint64 now = TvTestClock::NowMs();
+        for (auto it = cameAt.constBegin(); it != cameAt.constEnd(); ++it) {
+            if (seen.contains(it.key()))
+                continue;
+            if (InViewport({it.key(), E_UI_MODEL_MONITOR_CHAT_VISITOR})) {
+                seen.insert(it.key());
+            } else if (now - it.value() >= inSightMs) {
+                seen.insert(it.key());
+                ADD_FAILURE() << it.key().toStdString() << " out of sight " << now - it.value()
+                              << " ms after it came; bar " << m_panel->verticalScrollBar()->minimum() << " <= "
+                              << m_panel->verticalScrollBar()->value();
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), cameAt.size());
+    SendTo(m_panel->viewport(), QEvent::Leave);
+}
+
+// A watched chat's row taken out and put back, as when its chat comes again,
+// is no new row: where the room above keeps it below the bottom edge it
+// stays there while the pointer rests, and the row under the pointer does
+// not move, however long the pointer stays.
+TEST_F(ContactTreeRowsUnderARestingPointer, AWatchedChatPutBackMovesNoRowUnderARestingPointer)
+{
+    TvTestClock clock;
+    MakeWatchedChats(true);
+    if (HasFatalFailure())
+        return;
+    const QString putBack = m_panel->RowOf(LastUnder(QStringLiteral("m2")))->GetKey();
+    const QString resting = At(m_aim);
+    for (int step = 0; step < 20; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        clock.Advance(300);
+        if (step == 5 || step == 11) {
+            m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR", putBack);
+            ChatOpensUnder(QStringLiteral("m2"), putBack);
+        } else {
+            ASSERT_FALSE(m_queued.isEmpty());
+            m_panel->UpdateValue("REMOVE_E_UI_MODEL_QUEUE_VISITOR", Pick(m_queued, true));
+        }
+        for (int turn = 0; turn < 4; ++turn)
+            QCoreApplication::processEvents();
+        int top = -2;
+        EXPECT_EQ(At(m_aim, &top).toStdString(), resting.toStdString()) << "bar " << m_panel->verticalScrollBar()->value();
+        EXPECT_EQ(top, m_aimTop);
+    }
+    SendTo(m_panel->viewport(), QEvent::Leave);
 }
 
 } // namespace

@@ -32,24 +32,42 @@ void UIScrollSlack::RowsWentIn(int first, int last)
 {
     if (!m_view || !m_resting || !m_widened)
         return;
-    const QScrollBar* bar = m_view->verticalScrollBar();
-    const int room = m_low - bar->value();
-    if (room <= 0)
-        return;
-    const int height = m_view->viewport()->height();
     QAbstractItemModel* model = m_view->model();
     for (int row = first; row <= last && row < model->rowCount(); ++row) {
-        // A table's hidden columns have no place: the row's first shown cell.
-        QRect rect;
-        for (int column = 0; column < model->columnCount() && !rect.isValid(); ++column)
-            rect = m_view->visualRect(model->index(row, column));
-        // Not whole in sight, and in sight without the room.
-        if (rect.isValid() && rect.bottom() >= height && rect.top() - room < height) {
-            m_arrivedBelow = true;
-            ArmShowArrival();
+        if (HiddenByRoomAbove(model->index(row, 0))) {
+            ShowBelowAfterWait();
             return;
         }
     }
+}
+
+void UIScrollSlack::NewRowPlaced(const QModelIndex& row, qint64 cameAt)
+{
+    if (!m_view || !m_resting || !m_widened || !HiddenByRoomAbove(row))
+        return;
+    // Counted from when it came, not from when the view placed it.
+    m_arrivedAt = m_arrivedAt < 0 ? cameAt : qMin(m_arrivedAt, cameAt);
+    ShowBelowAfterWait();
+}
+
+bool UIScrollSlack::HiddenByRoomAbove(const QModelIndex& row) const
+{
+    const int room = m_low - m_view->verticalScrollBar()->value();
+    if (room <= 0 || !row.isValid())
+        return false;
+    // A table's hidden columns have no place: the row's first shown cell.
+    const QAbstractItemModel* model = row.model();
+    QRect rect;
+    for (int column = 0; column < model->columnCount(row.parent()) && !rect.isValid(); ++column)
+        rect = m_view->visualRect(row.sibling(row.row(), column));
+    const int height = m_view->viewport()->height();
+    return rect.isValid() && rect.bottom() >= height && rect.top() - room < height;
+}
+
+void UIScrollSlack::ShowBelowAfterWait()
+{
+    m_arrivedBelow = true;
+    ArmShowArrival();
 }
 
 qint64 UIScrollSlack::Now()

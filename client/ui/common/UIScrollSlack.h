@@ -2,6 +2,7 @@
 
 #include "UIPointerHold.h"
 
+#include <QModelIndex>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -64,6 +65,12 @@ public:
     // (`firstCameAt` on the program's clock), not from when another came
     // that shows already.
     void ArrivalsPlacedAbove(qint64 firstCameAt);
+    // A row the view knows is new went in at any depth, under a parent row
+    // as well, and the view has scrolled for what it placed: if only the room
+    // above keeps it below the rows in sight, it shows ShowArrivalMs after
+    // `cameAt` (on the program's clock), as a new row of a table does. A
+    // row that was only taken out and put back is no new row: not told.
+    void NewRowPlaced(const QModelIndex& row, qint64 cameAt);
     // A row that came in and waits above shows at the next turn if its wait
     // is over on the program's clock, also when its timer runs late: told at
     // each change of the view.
@@ -88,6 +95,10 @@ private:
     // Rows went in: those the room above pushes below the rows in sight wait
     // ShowArrivalMs at most.
     void RowsWentIn(int first, int last);
+    // The row is not whole in sight, and would be without the room above.
+    bool HiddenByRoomAbove(const QModelIndex& row) const;
+    // A row hidden by the room above shows once its wait is over.
+    void ShowBelowAfterWait();
     void NoteNaturalRange();
     // The room never takes every row out of sight: with none left there (the
     // row under the pointer went, and the rows beside it), it goes.

@@ -110,6 +110,9 @@ const int kRegisterMenuData = qRegisterMetaType<UIContactMenuData>("UIContactMen
 
 // The time between two layouts of the tree, in times the last layout took.
 constexpr qint64 kLayoutsPerInterval = 200;
+
+// How many nodes that left are kept before the old ones are let go.
+constexpr int kLeftKept = 256;
 } // namespace
 
 UIContactTreePanel::UIContactTreePanel(QWidget* parent, int clickIntervalMs, const UIHoldTimes& holdTimes)
@@ -229,9 +232,10 @@ UIContactTreeRowItem* UIContactTreePanel::NewNode(MContactItemData* data)
 
 void UIContactTreePanel::AddNode(QTreeWidgetItem* parent, int index, MContactItemData* data)
 {
+    const bool putBack = JustLeft(data);
     UIContactTreeRowItem* item = NewNode(data);
     if (parent->treeWidget() == this) {
-        Enqueue({parent, index, item});
+        Enqueue({parent, index, item, 0, putBack});
     } else {
         // Under a row that waits itself: it goes in with that one.
         parent->insertChild(qBound(0, index, parent->childCount()), item);
@@ -357,18 +361,23 @@ QTreeWidgetItem* UIContactTreePanel::ParentOf(QTreeWidgetItem* item) const
 
 void UIContactTreePanel::Enqueue(const PendingChange& change)
 {
+    const qint64 now = TvClock::MonotonicMs();
     if (m_pending.isEmpty())
-        m_firstPendingAt = TvClock::MonotonicMs();
+        m_firstPendingAt = now;
     m_pendingAt.insert(change.item, m_pending.size());
     ++m_pendingUnder[change.parent ? change.parent : ParentOf(change.item)];
     m_pending.append(change);
+    m_pending.last().cameAt = now;
     // The longest wait counts from the change, not from the next layout: a
     // visitor arriving under a resting pointer is in the tree within it.
     if (m_hold->Holding()) {
-        if (change.parent)
+        if (change.parent && !change.putBack)
             Slack()->NoteArrival();
         m_hold->Held();
     }
+    // A new row kept out of sight whose wait is over shows now, also when
+    // its timer runs late.
+    Slack()->ShowArrivalIfDue();
     if (!m_layoutTimer->isActive())
         m_layoutTimer->start();
 }
@@ -434,36 +443,71 @@ void UIContactTreePanel::ApplyPending()
     // neighbour as it goes: the agent chose none of them.
     if (leaving.contains(QPersistentModelIndex(currentIndex())))
         ClearChoice();
-    const UIViewAnchor anchor(this, m_hold->Over() ? UIViewAnchor::Keep::UnderPointer : UIViewAnchor::Keep::FirstInSight,
-                              leaving);
-    const QPersistentModelIndex under(m_hold->Over() ? indexAt(viewport()->mapFromGlobal(QCursor::pos())) : QModelIndex());
-    m_pendingAt.clear();
-    m_pendingUnder.clear();
-    for (int i = 0; i < changes.size();) {
-        QTreeWidgetItem* item = changes.at(i).item;
-        if (item && changes.at(i).parent) {
-            i = InsertRun(changes, i);
-            continue;
+    {
+        const UIViewAnchor anchor(this, m_hold->Over() ? UIViewAnchor::Keep::UnderPointer : UIViewAnchor::Keep::FirstInSight,
+                                  leaving);
+        const QPersistentModelIndex under(m_hold->Over() ? indexAt(viewport()->mapFromGlobal(QCursor::pos())) : QModelIndex());
+        m_pendingAt.clear();
+        m_pendingUnder.clear();
+        for (int i = 0; i < changes.size();) {
+            QTreeWidgetItem* item = changes.at(i).item;
+            if (item && changes.at(i).parent) {
+                i = InsertRun(changes, i);
+                continue;
+            }
+            ++i;
+            if (!item)
+                continue;
+            if (QTreeWidgetItem* parent = item->parent())
+                parent->takeChild(parent->indexOfChild(item));
+            else
+                takeTopLevelItem(indexOfTopLevelItem(item));
+            DeleteItem(item);
         }
-        ++i;
-        if (!item)
-            continue;
-        if (QTreeWidgetItem* parent = item->parent())
-            parent->takeChild(parent->indexOfChild(item));
-        else
-            takeTopLevelItem(indexOfTopLevelItem(item));
-        DeleteItem(item);
+        // Before the view scrolls to keep the row under the pointer still:
+        // only new rows above it come into sight while the pointer stays.
+        Slack()->ArrivalsPlaced(ArrivedAbove(changes, under));
     }
-    // Before the view scrolls to keep the row under the pointer still: only
-    // new rows above it come into sight while the pointer stays.
-    Slack()->ArrivalsPlaced(ArrivedAbove(changes, under));
+    // Once the view has scrolled to keep the row under the pointer still.
+    ShowNewRowsBelow(changes);
+}
+
+void UIContactTreePanel::ShowNewRowsBelow(const QVector<PendingChange>& changes)
+{
+    for (const PendingChange& change : changes) {
+        if (!change.item || !change.parent || change.putBack || !m_liveItems.contains(change.item)
+            || change.item->treeWidget() != this)
+            continue;
+        Slack()->NewRowPlaced(indexFromItem(change.item), change.cameAt);
+    }
+}
+
+void UIContactTreePanel::NoteLeft(const QString& key, int nodeType)
+{
+    const qint64 now = TvClock::MonotonicMs();
+    // Only the last moments count: older ones go before the hash grows.
+    if (m_leftAt.size() >= kLeftKept) {
+        for (auto it = m_leftAt.begin(); it != m_leftAt.end();)
+            it = now - *it > UIPointerHold::PauseMs ? m_leftAt.erase(it) : std::next(it);
+    }
+    m_leftAt.insert(qMakePair(nodeType, key), now);
+}
+
+bool UIContactTreePanel::JustLeft(const MContactItemData* data)
+{
+    const auto left = m_leftAt.find(qMakePair(data->GetNodeType(), data->GetKey()));
+    if (left == m_leftAt.end())
+        return false;
+    const bool justNow = TvClock::MonotonicMs() - *left <= UIPointerHold::PauseMs;
+    m_leftAt.erase(left);
+    return justNow;
 }
 
 bool UIContactTreePanel::ArrivedAbove(const QVector<PendingChange>& changes, const QPersistentModelIndex& under) const
 {
     const int underTop = under.isValid() ? visualRect(under).top() : 0;
     for (const PendingChange& change : changes) {
-        if (!change.item || !change.parent || change.item->treeWidget() != this)
+        if (!change.item || !change.parent || change.putBack || change.item->treeWidget() != this)
             continue;
         if (!under.isValid() || visualItemRect(change.item).top() < underTop)
             return true;
@@ -667,6 +711,9 @@ void UIContactTreePanel::RemoveNode(const QString& key, int nodeType)
     UIContactTreeRowItem* item = FindItem(key, nodeType);
     if (!item)
         return;
+    // A row shown goes: back soon, it has only moved.
+    if (item->treeWidget() == this && !m_pendingAt.contains(item))
+        NoteLeft(key, nodeType);
     DropEntries(item);
     if (CancelPending(item)) {
         DeleteItem(item);

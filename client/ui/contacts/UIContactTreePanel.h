@@ -100,6 +100,10 @@ private:
         QTreeWidgetItem* parent = nullptr; // where the row goes in; null for a removal
         int index = 0;
         UIContactTreeRowItem* item = nullptr; // null once called off
+        // When the change came, on the program's clock.
+        qint64 cameAt = 0;
+        // A node going back in that had only just left: it moves, it is no new row.
+        bool putBack = false;
     };
 
     UIContactTreeRowItem* NewNode(MContactItemData* data);
@@ -129,6 +133,12 @@ private:
     void ApplyPending();
     // Whether a row the changes put in went above the row under the pointer.
     bool ArrivedAbove(const QVector<PendingChange>& changes, const QPersistentModelIndex& under) const;
+    // A new row pushed out of sight below by the room above the rows shows
+    // after its wait, counted from when it came.
+    void ShowNewRowsBelow(const QVector<PendingChange>& changes);
+    void NoteLeft(const QString& key, int nodeType);
+    // Whether the node left the tree only just now: going back in, it moves.
+    bool JustLeft(const MContactItemData* data);
     // The rows the changes take out, as the anchor of the view needs them.
     QList<QPersistentModelIndex> Leaving(const QVector<PendingChange>& changes) const;
     // Inserts the rows from changes[first] on that wait for the same place;
@@ -158,6 +168,9 @@ private:
     UIPointerHold* m_hold = nullptr;
     QPointer<QMenu> m_contextMenu;
     const int m_clickInterval;
+    // Nodes that left, by node type and key, and when on the program's clock:
+    // one going back in soon after is taken out and put back, not new.
+    QHash<QPair<int, QString>, qint64> m_leftAt;
     // The visitor whose selected row left, until his new row goes in.
     QString m_followKey;
 };

@@ -839,10 +839,16 @@ private:
         if (bar->value() > bar->minimum())
             return false;
         for (const Band& band : drawing.bands) {
-            if (band.top > m_aim.y())
-                break;
             const qint64 letIn = m_letIn.value(band.who, -1);
-            if (letIn >= 0 && at - letIn <= kJudgeMs)
+            const bool justIn = letIn >= 0 && at - letIn <= kJudgeMs;
+            // In the tree a new row let in below the hand that only the room
+            // above kept out of sight brings the view back to its own range.
+            if (band.top > m_aim.y()) {
+                if (Tree() && justIn)
+                    return true;
+                continue;
+            }
+            if (justIn)
                 return true;
             // A new row whose chat ended while it was held is not awaited
             // any more, but comes in as new all the same.
