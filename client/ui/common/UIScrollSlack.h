@@ -23,7 +23,8 @@ class QAbstractItemView;
 // that only moved up there, or went out, wait for the pointer to leave. In a
 // view whose rows go in anywhere (AnyRowAbove), a row that comes in below
 // and only the room above keeps out of sight shows ShowArrivalMs after it
-// came as well: the room goes then.
+// came as well: the room goes then. A view that tells its new rows itself
+// (NewRowPlaced), a tree's child rows too, gets the same.
 class UIScrollSlack : public QObject
 {
     Q_OBJECT

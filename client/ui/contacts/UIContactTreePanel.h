@@ -40,6 +40,9 @@ Q_DECLARE_METATYPE(UIContactMenuData)
 // MaxLayoutIntervalMs), and while the pointer rests over the tree they wait
 // for it to leave or stand still (UIPointerHold); then the row under it
 // holds still, the tree scrolling by the height that went in or out above.
+// A new row that the room above the rows (UIScrollSlack) keeps below the
+// bottom edge shows once its wait from when it came is over; a row only
+// taken out and put back waits for the pointer to leave.
 class UIContactTreePanel : public UISlackTreeWidget, public IUIObserverImp
 {
     Q_OBJECT
