@@ -6,6 +6,8 @@
 
 #include <QLoggingCategory>
 #include <QObject>
+#include <QPersistentModelIndex>
+#include <QPoint>
 
 // What the guard judged, and when the lists let held rows in: asked after
 // the fact ("client.ui.press.info=true").
@@ -24,7 +26,10 @@ class QWidget;
 // double-click neither; so does a press on the blank place of an item view,
 // where no row is. It judges the presses the window system hands to the
 // program's windows, before any widget sees them, by when the hand made them
-// (UIScreenTime), however late the program takes them.
+// (UIScreenTime), however late the program takes them: a press made before
+// a change of its spot reached the screen goes to the row drawn there then,
+// where that row stands now, if it had stood kSettleMs and is still in sight;
+// its release, moves and double-click go with it.
 class UIPressGuard : public QObject
 {
     Q_OBJECT
@@ -61,10 +66,32 @@ private:
     void Shown();
     void Paints(QAbstractItemView* view);
     bool Fresh(qint64 changedAt, qint64 pressedAt) const;
-    // `why`, when given, tells what the verdict rests on.
-    bool RowRefuses(QAbstractItemView* view, const QPoint& viewportPos, qint64 pressedAt, QString* why);
-    bool Refuses(QObject* window, const QPoint& globalPos, qint64 pressedAt, QString* why);
-    bool JudgePress(QObject* watched, QMouseEvent* mouse, bool doubleClick);
+    static bool ShownAfter(qint64 changedAt, qint64 pressedAt);
+    // What a press comes to: through as it is, nothing, or on to the row it
+    // was aimed at, moved since by `shift` pixels down.
+    enum class Verdict
+    {
+        Pass,
+        Refuse,
+        Shift
+    };
+    // `why`, when given, tells what the verdict rests on. `shift`, when
+    // given, takes a press made before its spot's change showed to the row
+    // aimed at; without it such a press does nothing.
+    bool RowRefuses(QAbstractItemView* view, const QPoint& viewportPos, qint64 pressedAt, QString* why,
+                    int* shift = nullptr);
+    bool AimedBefore(QAbstractItemView* view, const QPoint& viewportPos, qint64 pressedAt, QString* why, int* shift);
+    bool Refuses(QObject* window, const QPoint& globalPos, qint64 pressedAt, QString* why, int* shift);
+    Verdict JudgePress(QObject* watched, QMouseEvent* mouse, bool doubleClick, int* shift);
+    // True when the press, double-click or release was taken here (done or dropped).
+    bool TakePress(QObject* watched, QMouseEvent* mouse, bool doubleClick);
+    bool TakeRelease(QObject* watched, QMouseEvent* mouse);
+    void StartShift(QObject* window, QMouseEvent* mouse, int shift);
+    // The second press of a double-click whose first went on to a moved row.
+    bool FollowsShift(QObject* window, const QMouseEvent* mouse) const;
+    static QPersistentModelIndex RowAt(QObject* window, const QPoint& globalPos);
+    // Hands the window the event moved by m_shiftBy.
+    void Resend(QObject* window, QMouseEvent* mouse);
 
     UIScreenTime m_time;
     UIRowSpots m_rows;
@@ -72,4 +99,16 @@ private:
     bool m_shownPosted = false;
     Qt::MouseButtons m_refused;
     Qt::MouseButtons m_lastRefused;
+    // Buttons down whose press went on to a moved row, how far, and that
+    // press (button, spot, server time, row) for the double-click after it.
+    Qt::MouseButtons m_shiftedDown;
+    QPoint m_shiftBy;
+    Qt::MouseButton m_shiftButton = Qt::NoButton;
+    QPoint m_shiftFrom;
+    ulong m_shiftStamp = 0;
+    QPersistentModelIndex m_shiftRow;
+    // The window that press went to: a menu it opened takes its release as it comes.
+    const QObject* m_shiftWindow = nullptr;
+    // The moved event on its way to the window: not judged again.
+    const QEvent* m_resent = nullptr;
 };
