@@ -25,6 +25,8 @@
 #include <iterator>
 #include <memory>
 
+Q_DECLARE_METATYPE(QListWidgetItem*)
+
 namespace {
 
 constexpr int kAimedRowHeight = 24;
@@ -46,6 +48,8 @@ enum class AimedGesture
 {
     Click,
     DoubleClick,
+    // The first press goes in before the rows move, the second after the move showed.
+    DoubleClickAcrossChange,
 };
 
 struct AimedCase
@@ -64,6 +68,8 @@ const AimedCase kAimedCases[] = {
      -150, "r5"},
     {"a double click made before the rows moved up opens the row aimed at", AimedChange::TopRowLeaves,
      AimedGesture::DoubleClick, -150, "r5"},
+    {"a double click whose rows moved between its presses opens the row aimed at", AimedChange::TopRowLeaves,
+     AimedGesture::DoubleClickAcrossChange, 100, "r5"},
     {"a click made within 400 ms after the move showed does nothing", AimedChange::TopRowLeaves, AimedGesture::Click,
      200, ""},
     {"a click aimed at a row that went away does nothing", AimedChange::AimedRowLeaves, AimedGesture::Click, -150, ""},
@@ -200,9 +206,11 @@ private:
     QLabel* m_aside = nullptr;
 };
 
+// The items stay what they were when the rows move: their names are read late.
 QString RowName(const QList<QVariant>& signal)
 {
-    return signal.value(0).toModelIndex().data().toString();
+    auto* item = qvariant_cast<QListWidgetItem*>(signal.value(0));
+    return item ? item->text() : QString();
 }
 
 // Runs in a child on the X display (QT_QPA_PLATFORM=xcb).
@@ -217,6 +225,16 @@ TEST(PressAimedBeforeChangeChild, DISABLED_OneCase)
     ASSERT_TRUE(rows.Show());
     // The rows have stood a while.
     clock.Advance(3000);
+    QListWidget* list = rows.List();
+    qRegisterMetaType<QListWidgetItem*>();
+    QSignalSpy pressed(list, &QListWidget::itemPressed);
+    QSignalSpy clicked(list, &QListWidget::itemClicked);
+    QSignalSpy doubled(list, &QListWidget::itemDoubleClicked);
+    const bool across = one.gesture == AimedGesture::DoubleClickAcrossChange;
+    if (across) {
+        ASSERT_TRUE(rows.Learn()) << rows.Verdicts().join(QLatin1Char('\n')).toStdString();
+        rows.Click(TvTestClock::NowMs() - 150);
+    }
     switch (one.change) {
     case AimedChange::TopRowLeaves:
         rows.Remove(0);
@@ -234,17 +252,15 @@ TEST(PressAimedBeforeChangeChild, DISABLED_OneCase)
     rows.Shown();
     const qint64 shownAt = TvTestClock::NowMs();
     clock.Advance(qMax(0, one.pressedAfterShownMs) + 100);
-    ASSERT_TRUE(rows.Learn()) << rows.Verdicts().join(QLatin1Char('\n')).toStdString();
+    if (!across) {
+        ASSERT_TRUE(rows.Learn()) << rows.Verdicts().join(QLatin1Char('\n')).toStdString();
+    }
 
-    QListWidget* list = rows.List();
-    QSignalSpy pressed(list, &QAbstractItemView::pressed);
-    QSignalSpy clicked(list, &QAbstractItemView::clicked);
-    QSignalSpy doubled(list, &QAbstractItemView::doubleClicked);
     const qint64 at = shownAt + one.pressedAfterShownMs;
-    if (one.gesture == AimedGesture::Click)
-        rows.Click(at);
-    else
+    if (one.gesture == AimedGesture::DoubleClick)
         rows.DoubleClick(at);
+    else
+        rows.Click(at);
     const std::string trace = rows.Verdicts().join(QLatin1Char('\n')).toStdString();
 
     const QString acts = QString::fromLatin1(one.acts);
@@ -264,7 +280,7 @@ TEST(PressAimedBeforeChangeChild, DISABLED_OneCase)
     EXPECT_EQ(RowName(clicked.first()), acts) << trace;
     ASSERT_EQ(list->selectedItems().size(), 1) << trace;
     EXPECT_EQ(list->selectedItems().first()->text(), acts) << trace;
-    if (one.gesture == AimedGesture::DoubleClick) {
+    if (one.gesture != AimedGesture::Click) {
         ASSERT_EQ(doubled.count(), 1) << trace;
         EXPECT_EQ(RowName(doubled.first()), acts) << trace;
     }

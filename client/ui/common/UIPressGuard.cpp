@@ -215,15 +215,6 @@ UIPressGuard::Verdict UIPressGuard::JudgePress(QObject* watched, QMouseEvent* mo
     return refuse ? Verdict::Refuse : *shift ? Verdict::Shift : Verdict::Pass;
 }
 
-QPersistentModelIndex UIPressGuard::RowAt(QObject* window, const QPoint& globalPos)
-{
-    QAbstractItemView* view = UIRowSpots::ViewAt(window, globalPos);
-    if (!view)
-        return QPersistentModelIndex();
-    const QModelIndex index = view->indexAt(view->viewport()->mapFromGlobal(globalPos));
-    return QPersistentModelIndex(index.sibling(index.row(), 0));
-}
-
 void UIPressGuard::Resend(QObject* window, QMouseEvent* mouse)
 {
     QMouseEvent moved(mouse->type(), mouse->localPos() + m_shiftBy, mouse->windowPos() + m_shiftBy,
@@ -238,27 +229,47 @@ void UIPressGuard::Resend(QObject* window, QMouseEvent* mouse)
     mouse->setAccepted(moved.isAccepted());
 }
 
-void UIPressGuard::StartShift(QObject* window, QMouseEvent* mouse, int shift)
+void UIPressGuard::Remember(QObject* window, const QMouseEvent* mouse, int shift)
 {
-    m_shiftBy = QPoint(0, shift);
-    m_shiftButton = mouse->button();
-    m_shiftFrom = mouse->globalPos();
-    m_shiftStamp = mouse->timestamp();
-    m_shiftRow = RowAt(window, mouse->globalPos() + m_shiftBy);
-    m_shiftWindow = window;
-    m_shiftedDown |= mouse->button();
+    const QPoint at = mouse->globalPos() + QPoint(0, shift);
+    QAbstractItemView* view = UIRowSpots::ViewAt(window, at);
+    const QPoint spot = view ? view->viewport()->mapFromGlobal(at) : QPoint();
+    const QModelIndex index = view ? view->indexAt(spot) : QModelIndex();
+    if (!index.isValid()) {
+        m_pressed = PressedRow();
+        return;
+    }
+    const QModelIndex row = index.sibling(index.row(), 0);
+    m_pressed = {mouse->button(), window, mouse->globalPos(), ulong(mouse->timestamp()), view, row,
+                 spot.y() - view->visualRect(index).top()};
 }
 
-bool UIPressGuard::FollowsShift(QObject* window, const QMouseEvent* mouse) const
+bool UIPressGuard::FollowsPress(QObject* window, const QMouseEvent* mouse, int* shift) const
 {
-    if (mouse->button() != m_shiftButton || window != m_shiftWindow || !m_shiftRow.isValid())
+    const PressedRow& first = m_pressed;
+    if (mouse->button() != first.button || window != first.window || !first.view || !first.row.isValid())
         return false;
     const QStyleHints* hints = QGuiApplication::styleHints();
-    if (mouse->timestamp() - m_shiftStamp >= ulong(hints->mouseDoubleClickInterval())
-        || (mouse->globalPos() - m_shiftFrom).manhattanLength() > hints->mouseDoubleClickDistance())
+    if (mouse->timestamp() - first.stamp >= ulong(hints->mouseDoubleClickInterval())
+        || (mouse->globalPos() - first.from).manhattanLength() > hints->mouseDoubleClickDistance())
         return false;
-    // The row the first press went to is still where that press went.
-    return RowAt(window, mouse->globalPos() + m_shiftBy) == m_shiftRow;
+    QAbstractItemView* view = first.view;
+    const QPoint spot = view->viewport()->mapFromGlobal(mouse->globalPos());
+    const QPoint there(spot.x(), view->visualRect(first.row).top() + first.inRow);
+    const QModelIndex now = view->indexAt(there);
+    // Out of sight, or not what stands there: the press is judged on its own.
+    if (!view->viewport()->rect().contains(there) || !now.isValid() || now.sibling(now.row(), 0) != first.row)
+        return false;
+    *shift = there.y() - spot.y();
+    return true;
+}
+
+void UIPressGuard::SendShifted(QObject* window, QMouseEvent* mouse, int shift)
+{
+    m_shiftBy = QPoint(0, shift);
+    m_shiftWindow = window;
+    m_shiftedDown |= mouse->button();
+    Resend(window, mouse);
 }
 
 bool UIPressGuard::TakePress(QObject* watched, QMouseEvent* mouse, bool doubleClick)
@@ -268,21 +279,23 @@ bool UIPressGuard::TakePress(QObject* watched, QMouseEvent* mouse, bool doubleCl
         Resend(watched, mouse);
         return true;
     }
-    if (!doubleClick && FollowsShift(watched, mouse)) {
-        qCInfo(lcPress) << "press" << int(button) << "follows the press moved on by" << m_shiftBy.y();
-        m_shiftedDown |= button;
-        m_shiftStamp = mouse->timestamp();
-        Resend(watched, mouse);
+    int shift = 0;
+    if (!doubleClick && FollowsPress(watched, mouse, &shift)) {
+        qCInfo(lcPress) << "press" << int(button) << "follows the press before it to its row, moved by" << shift;
+        m_pressed.stamp = mouse->timestamp();
+        m_lastRefused &= ~button;
+        if (!shift)
+            return false;
+        SendShifted(watched, mouse, shift);
         return true;
     }
-    int shift = 0;
     const Verdict verdict = JudgePress(watched, mouse, doubleClick, &shift);
-    if (!doubleClick && button == m_shiftButton)
-        m_shiftButton = Qt::NoButton;
-    if (verdict == Verdict::Shift) {
-        StartShift(watched, mouse, shift);
-        Resend(watched, mouse);
-    }
+    if (!doubleClick && verdict == Verdict::Refuse)
+        m_pressed = PressedRow();
+    else if (!doubleClick)
+        Remember(watched, mouse, shift);
+    if (verdict == Verdict::Shift)
+        SendShifted(watched, mouse, shift);
     return verdict != Verdict::Pass;
 }
 

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QPoint>
+#include <QPointer>
 
 // What the guard judged, and when the lists let held rows in: asked after
 // the fact ("client.ui.press.info=true").
@@ -86,10 +87,13 @@ private:
     // True when the press, double-click or release was taken here (done or dropped).
     bool TakePress(QObject* watched, QMouseEvent* mouse, bool doubleClick);
     bool TakeRelease(QObject* watched, QMouseEvent* mouse);
-    void StartShift(QObject* window, QMouseEvent* mouse, int shift);
-    // The second press of a double-click whose first went on to a moved row.
-    bool FollowsShift(QObject* window, const QMouseEvent* mouse) const;
-    static QPersistentModelIndex RowAt(QObject* window, const QPoint& globalPos);
+    // The row a press went to, for the second press of a double-click.
+    void Remember(QObject* window, const QMouseEvent* mouse, int shift);
+    // The second press of a double-click goes to the row the first went to,
+    // where that row stands now, whatever moved in between: `shift` to there.
+    bool FollowsPress(QObject* window, const QMouseEvent* mouse, int* shift) const;
+    // A press goes on to the row it was aimed at; what follows it while held goes too.
+    void SendShifted(QObject* window, QMouseEvent* mouse, int shift);
     // Hands the window the event moved by m_shiftBy.
     void Resend(QObject* window, QMouseEvent* mouse);
 
@@ -99,16 +103,24 @@ private:
     bool m_shownPosted = false;
     Qt::MouseButtons m_refused;
     Qt::MouseButtons m_lastRefused;
-    // Buttons down whose press went on to a moved row, how far, and that
-    // press (button, spot, server time, row) for the double-click after it.
+    // Buttons down whose press went on to a moved row, how far, and the
+    // window it went to: a menu it opened takes its release as it comes.
     Qt::MouseButtons m_shiftedDown;
     QPoint m_shiftBy;
-    Qt::MouseButton m_shiftButton = Qt::NoButton;
-    QPoint m_shiftFrom;
-    ulong m_shiftStamp = 0;
-    QPersistentModelIndex m_shiftRow;
-    // The window that press went to: a menu it opened takes its release as it comes.
     const QObject* m_shiftWindow = nullptr;
+    // The last press that reached a row: button, window, spot and server
+    // time as the hand made it, the row and the height in it pressed.
+    struct PressedRow
+    {
+        Qt::MouseButton button = Qt::NoButton;
+        const QObject* window = nullptr;
+        QPoint from;
+        ulong stamp = 0;
+        QPointer<QAbstractItemView> view;
+        QPersistentModelIndex row;
+        int inRow = 0;
+    };
+    PressedRow m_pressed;
     // The moved event on its way to the window: not judged again.
     const QEvent* m_resent = nullptr;
 };
