@@ -61,6 +61,9 @@ struct AimedCase
     int pressedAfterShownMs;
     // The row the press acts on, or empty: it does nothing.
     const char* acts;
+    // How long the move took from going to the server to the server saying
+    // it showed: a press made meanwhile may have seen either drawing.
+    int roundTripMs = 0;
 };
 
 const AimedCase kAimedCases[] = {
@@ -75,6 +78,8 @@ const AimedCase kAimedCases[] = {
     {"a click aimed at a row that went away does nothing", AimedChange::AimedRowLeaves, AimedGesture::Click, -150, ""},
     {"a click aimed at a row that had just come does nothing", AimedChange::TwoArriveQuickly, AimedGesture::Click,
      -100, ""},
+    {"a click made after the move went to the screen and before the server said it showed does nothing",
+     AimedChange::TopRowLeaves, AimedGesture::Click, -100, "", 300},
 };
 
 // The guard's verdicts as it logs them: the program's time it gave a press.
@@ -145,6 +150,16 @@ public:
     {
         QCoreApplication::processEvents();
         m_list->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+
+    // The moved rows go to the server now, and the server says they show
+    // roundTripMs later on the program's clock.
+    void SentThenShown(TvTestClock& clock, int roundTripMs)
+    {
+        m_list->doItemsLayout();
+        m_list->viewport()->repaint();
+        clock.Advance(roundTripMs);
         QCoreApplication::processEvents();
     }
 
@@ -249,7 +264,10 @@ TEST(PressAimedBeforeChangeChild, DISABLED_OneCase)
         rows.Insert(0, QStringLiteral("n2"));
         break;
     }
-    rows.Shown();
+    if (one.roundTripMs > 0)
+        rows.SentThenShown(clock, one.roundTripMs);
+    else
+        rows.Shown();
     const qint64 shownAt = TvTestClock::NowMs();
     clock.Advance(qMax(0, one.pressedAfterShownMs) + 100);
     if (!across) {

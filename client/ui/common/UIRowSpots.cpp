@@ -1,5 +1,7 @@
 #include "UIRowSpots.h"
 
+#include "UIScreenTime.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
@@ -180,7 +182,7 @@ bool UIRowSpots::Compare(QAbstractItemView* view, bool drawn, qint64 at, QString
 
 void UIRowSpots::Keep(Spots& spots, const QVector<qint64>& changedAt, qint64 endedAt)
 {
-    spots.past.append({spots.bands, changedAt, spots.shownAt, endedAt});
+    spots.past.append({spots.bands, changedAt, spots.shownAt, endedAt, UIScreenTime::Now()});
     spots.shownAt = endedAt;
     if (spots.past.size() > kLongestPast)
         spots.past.removeFirst();
@@ -225,7 +227,9 @@ UIRowSpots::Aimed UIRowSpots::AimedAt(QAbstractItemView* view, int y, qint64 at)
     if (spots == m_views.constEnd())
         return aimed;
     for (const Drawing& drawing : spots->past) {
-        if (drawing.endedAt <= at)
+        // Its end may have reached the screen by then: the next drawing,
+        // which is known only to have shown by its own end, answers.
+        if (drawing.leftFrom <= at)
             continue;
         // Drawn after the moment: what showed then is no longer kept.
         if (drawing.shownAt > at || y < 0 || y >= drawing.changedAt.size())

@@ -84,6 +84,9 @@ private:
         QVector<qint64> changedAt;
         qint64 shownAt = Never;
         qint64 endedAt = Never;
+        // When the drawing that followed went to the screen: this one stood
+        // there at least until then, and maybe until endedAt.
+        qint64 leftFrom = Never;
     };
     struct Spots
     {
