@@ -4,6 +4,15 @@
 #include "DbUiHistoryServiceImpl.h"
 #include "UIHistoryInfo.h"
 
+namespace {
+// The store makes a record of a message only for the call: a caller with a
+// factory gets its copy as from any other list.
+void CopyOne(UIHistoryInfo* message, const QString& typeKey, ConstructionData* factory, void* container)
+{
+    CopyOut::List(QList<UIHistoryInfo*>{message}, typeKey, factory, container);
+}
+} // namespace
+
 DbUiHistoryService::DbUiHistoryService(DbUiService* owner)
     : DbUiFacade<DbUiHistoryServiceImpl>(owner)
 {
@@ -29,15 +38,25 @@ void DbUiHistoryService::AddHistoryMessage(const UIHistoryInfo& message)
 int DbUiHistoryService::GetHistoryListByChatId(const QString& chatId, const QString& typeKey,
                                                ConstructionData* factory, void* container)
 {
-    return Locked(
-        [&](Store* s) { return CopyOut::List(s->GetHistoryListByChatId(chatId), typeKey, factory, container); });
+    return Locked([&](Store* s) {
+        if (factory && container) {
+            s->ForEachByChatId(chatId, [&](UIHistoryInfo* message) { CopyOne(message, typeKey, factory, container); });
+            return 0;
+        }
+        return CopyOut::List(s->GetHistoryListByChatId(chatId), typeKey, factory, container);
+    });
 }
 
 int DbUiHistoryService::GetHistoryListByVid(const QString& senderId, const QString& typeKey,
                                             ConstructionData* factory, void* container)
 {
-    return Locked(
-        [&](Store* s) { return CopyOut::List(s->GetHistoryListByVid(senderId), typeKey, factory, container); });
+    return Locked([&](Store* s) {
+        if (factory && container) {
+            s->ForEachByVid(senderId, [&](UIHistoryInfo* message) { CopyOne(message, typeKey, factory, container); });
+            return 0;
+        }
+        return CopyOut::List(s->GetHistoryListByVid(senderId), typeKey, factory, container);
+    });
 }
 
 bool DbUiHistoryService::HasRecordHistoryByVid(const QString& senderId)

@@ -23,9 +23,11 @@ const QString kPointerProbe = QStringLiteral("tv_client_pointer_probe");
 // and two notices for the corner: a service notice and a call-back request.
 QByteArray PointerScenario()
 {
+    // The service notice stays until the agent acts on it, however long the
+    // typing takes: the hand always has a notice to click.
     QByteArray events = R"({"name": "notice-pops", "type": "popMessage",
                             "data": {"title": "服务通知", "message": "今晚22:00至22:30系统例行维护。",
-                                     "url": "http://127.0.0.1:9/notice"}},
+                                     "url": "http://127.0.0.1:9/notice", "closeable": "0"}},
                            {"name": "phone-rings", "type": "freePhone",
                             "data": {"phone": "0571-86001234", "title": "免费电话", "message": "访客请求回电"}},
 )";
@@ -121,13 +123,15 @@ TEST_P(ChatListsPointerProgram, NoticesInTheCornerTakeNoKeysFromTheSendBox)
     ASSERT_TRUE(TvTestTime::WaitFor([&] { return client.Errors().contains("pointer probe: all done"); }, 120000))
         << client.Errors().constData();
 
-    // What the hand saw after each stretch of typing: keys sent, characters in
-    // the send box, the active window.
-    const QRegularExpression line(QStringLiteral("pointer probe: (typed \\d+ box=\\S+ active=\\S+)"));
+    // What the hand saw after each stretch of typing (keys sent, characters in
+    // the send box, the active window) and whether its click reached a notice.
+    const QRegularExpression line(QStringLiteral(
+        "pointer probe: (typed \\d+ box=\\S+ active=\\S+|clicked a notice|no click reached a notice|no notice to click)"));
     QStringList seen;
     for (auto it = line.globalMatch(QString::fromUtf8(client.Errors())); it.hasNext();)
         seen.append(it.next().captured(1));
     EXPECT_EQ(Printable(seen), Printable(QStringList{QStringLiteral("typed 10 box=10 active=frame"),
+                                                     QStringLiteral("clicked a notice"),
                                                      QStringLiteral("typed 13 box=13 active=frame")}))
         << client.Errors().constData();
 }

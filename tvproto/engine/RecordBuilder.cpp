@@ -31,7 +31,10 @@ QString JoinTimeNow()
 // Chat and visitor times travel as decimal milliseconds since the epoch; a
 // scenario may write them as "yyyy-MM-dd hh:mm:ss" for readability.
 // Every batch of chats builds each chat's record again, so the few distinct
-// times are parsed once.
+// times are parsed once. Only recent times are remembered: every arriving
+// visitor brings a time of its own, and a shift's would pile up.
+constexpr int kKnownTimes = 256;
+
 QString EpochMsText(const QString& given)
 {
     if (given.isEmpty())
@@ -42,7 +45,7 @@ QString EpochMsText(const QString& given)
         return found.value();
     const QDateTime asText = QDateTime::fromString(given, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     const QString text = asText.isValid() ? QString::number(asText.toMSecsSinceEpoch()) : given;
-    if (known.size() >= 4096)
+    if (known.size() >= kKnownTimes)
         known.clear();
     known.insert(given, text);
     return text;

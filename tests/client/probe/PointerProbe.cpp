@@ -12,8 +12,10 @@
 // With TV_POINTER_HAND=notice the hand instead opens the first chat, clicks
 // into its send box and types there with real keys while the events named in
 // TV_POINTER_NOTICES put notices up in the screen's corner; then it clicks the
-// last notice and types again. It tells "pointer probe: typed <n> box=<n>
-// active=<window>" after each stretch of typing, then "pointer probe: all done".
+// notice on top and types again. It tells "pointer probe: typed <n> box=<n>
+// active=<window>" after each stretch of typing, "pointer probe: clicked a
+// notice" once a click reached one (a press the program refused, on a notice
+// that had just come, is made again), then "pointer probe: all done".
 //
 // With TV_POINTER_HAND=tree (editions 1 to 3) the hand works in the contact
 // tree while a crowd comes: the scenario's events "arrive-<k>" bring visitor
@@ -446,22 +448,27 @@ private:
             if (!Settled())
                 return;
             TellTyped();
-            if (QWidget* notice = Notices().value(0)) {
-                m_clickedNotice = notice;
-                qApp->installEventFilter(this);
-                const QRect area = notice->rect();
-                // On its text, away from its buttons.
-                ClickAt(notice->mapToGlobal(QPoint(area.width() / 4, area.height() / 2)));
-            } else {
-                Tell(QStringLiteral("no notice to click"));
-            }
+            qApp->installEventFilter(this);
             m_clock.restart();
             m_stage = Stage::ClickNotice;
+            if (!Notices().isEmpty())
+                ClickNotice();
             return;
         case Stage::ClickNotice:
-            // The next keys go out once the program has had the click.
-            if (m_clickedNotice && m_clock.elapsed() < ProbeScaled(3000))
+            // The next keys go out once a click reached the notice. A release
+            // that reached a window of the program but no notice's widget was
+            // a press the program refused, or one on another window: again;
+            // so when the notice aimed at went.
+            if (m_delivered) {
+                Tell(QStringLiteral("clicked a notice"));
+            } else if ((m_released || !m_clickedNotice) && m_clicks < kMostClicks && !Notices().isEmpty()) {
+                ClickNotice();
                 return;
+            } else if (!Notices().isEmpty() && m_clock.elapsed() < kLongestWaitMs) {
+                return;
+            } else {
+                Tell(Notices().isEmpty() ? QStringLiteral("no notice to click") : QStringLiteral("no click reached a notice"));
+            }
             qApp->removeEventFilter(this);
             m_stage = Stage::TypeAgain;
             return;
@@ -484,6 +491,20 @@ private:
         }
     }
 
+    // A click on the text of the notice on top, away from its buttons.
+    void ClickNotice()
+    {
+        m_released = false;
+        m_delivered = false;
+        QWidget* notice = Notices().value(0);
+        const QRect area = notice->rect();
+        const QPoint spot = notice->mapToGlobal(QPoint(area.width() / 4, area.height() / 2));
+        // Notices come over one another: the click reaches the one on top there.
+        QWidget* under = QApplication::widgetAt(spot);
+        m_clickedNotice = under && Notices().contains(under->window()) ? under->window() : notice;
+        ++m_clicks;
+        ClickAt(spot);
+    }
     // Once every key typed is in the box, or after a while when some went elsewhere.
     bool Settled() const
     {
@@ -492,14 +513,26 @@ private:
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() && m_clickedNotice
-            && static_cast<QWidget*>(watched)->window() == m_clickedNotice)
-            m_clickedNotice = nullptr;
+        // The hand sees the release before the program's press guard: at a
+        // window of the program first, then, unless refused, at its widget.
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        if (watched->isWindowType())
+            m_released = true;
+        else if (watched->isWidgetType() && m_clickedNotice && static_cast<QWidget*>(watched)->window() == m_clickedNotice)
+            m_delivered = true;
         return false;
     }
 
+    // Clicks on notices the program refuses as just come, at most: a notice
+    // stands long before that many.
+    static constexpr int kMostClicks = 200;
+
     Stage m_stage = Stage::Find;
     QPointer<QWidget> m_clickedNotice;
+    bool m_released = false;
+    bool m_delivered = false;
+    int m_clicks = 0;
     QStringList m_notices;
     int m_fired = 0;
     int m_typed = 0;
