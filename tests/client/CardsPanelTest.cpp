@@ -606,6 +606,77 @@ TEST_F(CardsPanelEndToEndTest, TheCardOnShowIsTheCardAsSaved)
     m_model.Detach(panel.get());
 }
 
+// An answer about the card on show (the service's card, the card-order data)
+// may come while the agent types into it: the fields the answer leaves as they
+// were keep what the agent typed, the others show the answer; a save then
+// sends both.
+TEST_F(CardsPanelEndToEndTest, ALateAnswerAboutTheCardOnShowKeepsWhatTheAgentTyped)
+{
+    StartModel({{QStringLiteral("name"), QStringLiteral("0"), 0},
+                {QStringLiteral("mobile"), QStringLiteral("0"), 1},
+                {QStringLiteral("qq"), QStringLiteral("0"), 2},
+                {QStringLiteral("note"), QStringLiteral("2"), 3}});
+    auto panel = std::make_unique<UICardDataWidgetPanel>();
+    panel->SetTabType(E_TAB_CHATLIST);
+    m_model.Attach(panel.get());
+    CommonSignalController* bus = CommonSignalController::GetInstance();
+    bus->S_GetVisitorColsEnd();
+    TV_TRY_ASSERT_TRUE(panel->GetRow(QStringLiteral("editTime")), TvTestTime::Scaled(5000));
+
+    UICardInfo loaded;
+    loaded.Id(QStringLiteral("card-6"));
+    loaded.VisitorStaticId(QStringLiteral("s-v6"));
+    loaded.Name(QStringLiteral("王先生"));
+    loaded.Mobile(QStringLiteral("13800000000"));
+    loaded.Qq(QStringLiteral("10001"));
+    bus->S_GetVisitorInfoResult(QStringLiteral("v6"), &loaded);
+    std::unique_ptr<MChatItemData> chat(NewVisitorItem(QStringLiteral("v6")));
+    bus->S_OnChatItemSelectChanged(nullptr, chat.get());
+    ASSERT_EQ(panel->GetRow(QStringLiteral("name"))->GetValue(), QStringLiteral("王先生"));
+
+    auto* name = panel->GetRow(QStringLiteral("name"))->findChild<QLineEdit*>(QStringLiteral("m_lineEdit"));
+    name->setFocus();
+    name->selectAll();
+    TypeInto(name, QStringLiteral("王总"));
+    auto* note = panel->GetRow(QStringLiteral("note"))->findChild<QTextEdit*>(QStringLiteral("m_textEdit"));
+    note->setFocus();
+    TypeInto(note, QStringLiteral("回访"));
+    auto* qq = panel->GetRow(QStringLiteral("qq"))->findChild<QLineEdit*>(QStringLiteral("m_lineEdit"));
+    qq->setFocus();
+    qq->selectAll();
+    TypeInto(qq, QStringLiteral("20002"));
+
+    // The answer changes the mobile, which the agent left, and the qq, which
+    // he typed over: the service's newer value shows there.
+    UICardInfo late = loaded;
+    late.Mobile(QStringLiteral("13900000000"));
+    late.Qq(QStringLiteral("30003"));
+    bus->S_GetVisitorInfoResult(QStringLiteral("v6"), &late);
+    TV_TRY_ASSERT_EQ(panel->GetRow(QStringLiteral("mobile"))->GetValue(), QStringLiteral("13900000000"),
+                     TvTestTime::Scaled(5000));
+    struct Field
+    {
+        const char* key;
+        const char* shown;
+    };
+    for (const Field& field : {Field{"name", "王总"}, Field{"note", "回访"}, Field{"qq", "30003"}})
+        EXPECT_EQ(panel->GetRow(QLatin1String(field.key))->GetValue(), QString::fromUtf8(field.shown)) << field.key;
+
+    QTest::mouseClick(panel->findChild<QToolButton*>(QStringLiteral("m_saveBtn")), Qt::LeftButton);
+    std::unique_ptr<UICardInfo> stored(StoredCard(QStringLiteral("s-v6")));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Name(), QStringLiteral("王总"));
+    EXPECT_EQ(stored->Note(), QStringLiteral("回访"));
+    EXPECT_EQ(stored->Mobile(), QStringLiteral("13900000000"));
+
+    // Another visitor's card is filled whole.
+    std::unique_ptr<MChatItemData> other(NewVisitorItem(QStringLiteral("v7")));
+    bus->S_OnChatItemSelectChanged(chat.get(), other.get());
+    EXPECT_EQ(panel->GetRow(QStringLiteral("note"))->GetValue(), QString());
+    EXPECT_EQ(panel->GetRow(QStringLiteral("qq"))->GetValue(), QString());
+    m_model.Detach(panel.get());
+}
+
 // A card loaded from the service, two fields edited with the keyboard, saved:
 // the service gets one save request with the values encoded and the store
 // holds the new card.

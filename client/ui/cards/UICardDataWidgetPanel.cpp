@@ -231,17 +231,33 @@ void UICardDataWidgetPanel::ShowCardInfo(MUICardInfoData* card)
 
 void UICardDataWidgetPanel::FillCardInfo(MUICardInfoData* card)
 {
+    // Answers about the card on show (a saved card, the card-order data) may
+    // come while the agent is typing into it.
+    const bool sameCard = !m_staticId.isEmpty() && m_staticId == card->GetStaticId();
+    if (!sameCard)
+        m_filledValues.clear();
     m_staticId = card->GetStaticId();
     m_chatId = card->GetChatId();
     m_visitorId = card->GetUserId();
     for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
         const QString value = card->GetInfoByKey(it.key());
+        if (KeepsTypedValue(it.key(), value, sameCard))
+            continue;
         // An emptied field shows empty, not what the row held before.
         if (value.isEmpty())
             it.value()->ClearValue();
         else
             it.value()->SetValue(value);
+        m_filledValues.insert(it.key(), FilledValue{value, it.value()->GetValue()});
     }
+}
+
+bool UICardDataWidgetPanel::KeepsTypedValue(const QString& key, const QString& value, bool sameCard) const
+{
+    const auto filled = m_filledValues.constFind(key);
+    if (!sameCard || filled == m_filledValues.constEnd() || filled->given != value)
+        return false;
+    return m_rows.value(key)->GetValue() != filled->shown;
 }
 
 void UICardDataWidgetPanel::UpdateCardInfo(MUICardInfoData* card)
@@ -261,6 +277,7 @@ void UICardDataWidgetPanel::ClearCardInfo()
 void UICardDataWidgetPanel::ResetRows()
 {
     m_staticId.clear();
+    m_filledValues.clear();
     for (UICardItemData* row : m_rows)
         row->ClearValue();
 }

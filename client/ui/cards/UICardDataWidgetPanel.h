@@ -59,6 +59,14 @@ public slots:
 protected:
 
 private:
+    // What a row was last filled with: the card's value, and the value the
+    // row read back once it showed it.
+    struct FilledValue
+    {
+        QString given;
+        QString shown;
+    };
+
     struct ExtendField
     {
         QString type;
@@ -72,7 +80,10 @@ private:
     void BuildSomeRows();
     void BuildPendingRows();
     void ShowCardInfo(MUICardInfoData* card);
+    // Refilling the card on show keeps what the agent typed into a field the
+    // new data leaves as it was.
     void FillCardInfo(MUICardInfoData* card);
+    bool KeepsTypedValue(const QString& key, const QString& value, bool sameCard) const;
     void UpdateCardInfo(MUICardInfoData* card);
     void ClearCardInfo();
     void ResetRows();
@@ -99,6 +110,7 @@ private:
     bool m_rowBuildingQueued = false;
     QMap<QString, ExtendField> m_extendFields;
     QString m_staticId;
+    QMap<QString, FilledValue> m_filledValues;
     QString m_chatId;
     QString m_visitorId;
     // The chat whose extension form is on show, empty for none; the values
