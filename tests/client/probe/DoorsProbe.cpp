@@ -901,6 +901,28 @@ private:
 
     // ---- checking what the door did ----
 
+    // What the boxes the door typed into hold now: a box emptied behind the
+    // agent's back closes what his typing opened.
+    static QString InputsNow(const Door& door)
+    {
+        QString told;
+        for (const QString& step : Text(door.input).split(QStringLiteral(" + "), Qt::SkipEmptyParts)) {
+            if (step.startsWith(QLatin1String("fire:")) || step.startsWith(QLatin1String("set:")))
+                continue;
+            const QString path = step.section(QLatin1Char('='), 0, 0);
+            QWidget* box = Find(path);
+            QString text;
+            if (auto* line = qobject_cast<QLineEdit*>(box))
+                text = line->text();
+            else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+                text = plain->toPlainText();
+            else if (auto* rich = qobject_cast<QTextEdit*>(box))
+                text = rich->toPlainText();
+            told += box ? QStringLiteral("; %1 holds '%2'").arg(path, text) : QStringLiteral("; no shown %1").arg(path);
+        }
+        return told;
+    }
+
     QList<QWidget*> NewWindows() const
     {
         QList<QWidget*> opened;
@@ -948,10 +970,21 @@ private:
             }
             QString missing;
             if (!window) {
+                // A notice a timer or the service brought meanwhile (a visitor
+                // queuing too long, a message) is nobody's door: told apart,
+                // with its text, as the windows are.
                 QStringList kinds;
-                for (QWidget* opened : NewWindows())
-                    kinds << QStringLiteral("%1 '%2'").arg(QLatin1String(opened->metaObject()->className()), opened->windowTitle());
+                QStringList notices;
+                for (QWidget* opened : NewWindows()) {
+                    (IsNotice(opened) ? notices : kinds)
+                        << QStringLiteral("%1 '%2' (%3)")
+                               .arg(QLatin1String(opened->metaObject()->className()), opened->windowTitle(),
+                                    Short(TextOf(opened), 100));
+                }
                 seen = QStringLiteral("windows opened: [%1]").arg(kinds.join(QStringLiteral(", ")));
+                if (!notices.isEmpty())
+                    seen += QStringLiteral("; notices meanwhile: [%1]").arg(notices.join(QStringLiteral(", ")));
+                seen += InputsNow(door);
             } else if (!ShowsAll(window, parts.mid(1), &missing)) {
                 seen = QStringLiteral("the window lacks '%1': %2").arg(missing, Short(TextOf(window)));
             } else if (ScreenshotSupport::SampledColours(window->grab().toImage(), 3) < 4) {
