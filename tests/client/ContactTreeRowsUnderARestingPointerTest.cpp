@@ -11,6 +11,7 @@
 
 #include "MContactItemData.h"
 
+#include "ArrivalsInSight.h"
 #include "ContactNodesForTests.h"
 #include "TestSupport.h"
 #include "TvTestClock.h"
@@ -227,6 +228,20 @@ protected:
     {
         QTreeWidgetItem* node = m_panel->FindContactTreeItem(watcher, E_UI_MODEL_MONITOR_CHAT_COLLEAGUE);
         return node && node->childCount() > 0 ? node->child(node->childCount() - 1) : nullptr;
+    }
+
+    // Whether a watched chat's row is in the viewport, and where the tree
+    // stands: for arrivals that must come into sight.
+    ArrivalsInSight::InSight WatchedChatInSight() const
+    {
+        return [this](const QString& key) { return InViewport({key, E_UI_MODEL_MONITOR_CHAT_VISITOR}); };
+    }
+    ArrivalsInSight::Describe ScrolledTo() const
+    {
+        return [this] {
+            return "bar " + std::to_string(m_panel->verticalScrollBar()->minimum()) + " <= "
+                   + std::to_string(m_panel->verticalScrollBar()->value());
+        };
     }
 
     bool InViewport(const RestingNode& node) const
@@ -503,13 +518,12 @@ TEST_F(ContactTreeRowsUnderARestingPointer, AWatchedChatOpeningUnderARestingPoin
     const qint64 inSightMs = 1500;
     // Steps at which a chat opens; at the others a queued visitor goes.
     const QList<int> opens{2, 7, 8, 13, 19};
-    QHash<QString, qint64> cameAt;
-    QSet<QString> seen;
+    ArrivalsInSight arrivals(inSightMs, WatchedChatInSight(), ScrolledTo());
     for (int step = 0; step < 24; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         clock.Advance(stepMs);
         if (opens.contains(step)) {
-            cameAt.insert(ChatOpensUnder(QStringLiteral("m2")).key, TvTestClock::NowMs());
+            arrivals.Came(ChatOpensUnder(QStringLiteral("m2")).key, TvTestClock::NowMs());
         } else {
             ASSERT_FALSE(m_queued.isEmpty());
             m_panel->UpdateValue("REMOVE_E_UI_MODEL_QUEUE_VISITOR", Pick(m_queued, true));
@@ -517,21 +531,9 @@ TEST_F(ContactTreeRowsUnderARestingPointer, AWatchedChatOpeningUnderARestingPoin
         // What is due now runs at the next turns; no time passes.
         for (int turn = 0; turn < 4; ++turn)
             QCoreApplication::processEvents();
-        const qint64 now = TvTestClock::NowMs();
-        for (auto it = cameAt.constBegin(); it != cameAt.constEnd(); ++it) {
-            if (seen.contains(it.key()))
-                continue;
-            if (InViewport({it.key(), E_UI_MODEL_MONITOR_CHAT_VISITOR})) {
-                seen.insert(it.key());
-            } else if (now - it.value() >= inSightMs) {
-                seen.insert(it.key());
-                ADD_FAILURE() << it.key().toStdString() << " out of sight " << now - it.value()
-                              << " ms after it came; bar " << m_panel->verticalScrollBar()->minimum() << " <= "
-                              << m_panel->verticalScrollBar()->value();
-            }
-        }
+        arrivals.Judge(TvTestClock::NowMs());
     }
-    EXPECT_EQ(seen.size(), cameAt.size());
+    EXPECT_EQ(arrivals.Judged(), arrivals.Count());
     SendTo(m_panel->viewport(), QEvent::Leave);
 }
 
