@@ -23,7 +23,13 @@
 // It watches what the view draws: at every paint it notes the row at every
 // height of the view. A press the view or a button in it takes is wrong when
 // the row at the pressed height is not the one that stood there, unmoved, for
-// the 400 ms before. For each press it tells "rows probe: press <n> delay=<ms>
+// the 400 ms before. A press the program took late, after its rows moved,
+// may reach the row the hand aimed at where that row stands now: such a
+// press is judged by the looks when the hand made it (its X time stamp on the
+// program's clock): right when the row that took it stood unmoved at the
+// pointer's spot for the 400 ms before, and whatever replaced it there was
+// painted after ("rows probe: press moved ..." tells what it rests on).
+// For each press it tells "rows probe: press <n> delay=<ms>
 // row=<row or -> took=<0|1> wrong=<0|1>".
 //
 // Every new row is judged on the program's own clock (TvClock and the
@@ -67,6 +73,7 @@
 #include "UIChatItemData.h"
 #include "UIChatListHold.h"
 #include "UIPointerHold.h"
+#include "UIScreenTime.h"
 #include "UIScrollSlack.h"
 #include "UIChatTreePanel.h"
 #include "UIContactTreeItemData.h"
@@ -154,6 +161,12 @@ struct Drawing
     }
 };
 
+// Who a row of At() is, without its height.
+QString WhoOf(const QString& row)
+{
+    return row.left(row.lastIndexOf(QLatin1Char('@')));
+}
+
 class RowsHand : public QObject
 {
 public:
@@ -183,6 +196,7 @@ protected:
     {
         if (!m_target)
             return false;
+        NotePress(watched, event);
         QWidget* viewport = m_target->viewport();
         switch (event->type()) {
         case QEvent::Paint:
@@ -267,13 +281,32 @@ private:
         return drawing;
     }
 
+    // Where and when the hand pressed, as the window system handed it over
+    // (the hand sees it before the press guard), and where the view took it:
+    // the guard may have sent it on, moved, to the row aimed at.
+    void NotePress(QObject* watched, QEvent* event)
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched->isWindowType() && event->spontaneous()) {
+            m_pressSpot = mouse->globalPos();
+            m_pressAt = m_time.PressedAt(mouse);
+            m_pressSeen = true;
+        } else if (watched == m_target->viewport()) {
+            m_viewTookAt = mouse->pos();
+            m_viewTook = true;
+        }
+    }
+
     void Note()
     {
         Poll();
         m_drawn.append(Look());
         JudgeStill(m_drawn.constLast());
-        // Only the last moments matter.
-        while (m_drawn.size() > 2 && m_drawn.at(1).at < Now() - 4 * kSettleMs)
+        // Only the last moments matter: a press taken late is judged by the
+        // looks when it was made.
+        while (m_drawn.size() > 2 && m_drawn.at(1).at < Now() - UIScreenTime::LongestQueueMs - 4 * kSettleMs)
             m_drawn.removeFirst();
     }
 
@@ -292,7 +325,36 @@ private:
         return now;
     }
 
-    // The button of the row that took the press, if one did.
+    // Whether that row stood unmoved at that height in the looks for the
+    // settling time up to `at`, and what came there after was painted after
+    // `at`. What stood there at `at` is told in `there`.
+    bool StoodAt(int y, const QString& who, qint64 at, QString* there) const
+    {
+        auto it = m_drawn.crbegin();
+        while (it != m_drawn.crend() && it->at > at)
+            ++it;
+        if (it == m_drawn.crend()) {
+            *there = QStringLiteral("no look");
+            return false;
+        }
+        const QString then = it->At(y);
+        *there = then.isEmpty() ? QStringLiteral("-") : then;
+        if (then.isEmpty() || WhoOf(then) != who)
+            return false;
+        const qint64 from = at - kSettleMs;
+        for (; it != m_drawn.crend(); ++it) {
+            if (it->At(y) != then) {
+                *there += QStringLiteral(" since %1 ms").arg(at - it->at);
+                return false;
+            }
+            if (it->at <= from)
+                break;
+        }
+        return true;
+    }
+
+    // The press the view, or the button of a row in it, took at that point of
+    // the viewport, if one did.
     void Took(const QPoint& inViewport, const QString& button = QString())
     {
         // One press reaches the view and perhaps a button in it.
@@ -306,7 +368,36 @@ private:
         m_tookThisPress = true;
         m_tookButton = button;
         m_took = now.isEmpty() ? QStringLiteral("-") : now;
-        m_wrong = Settled(inViewport.y()).isEmpty();
+        const int pointer = PointerY();
+        if (now.isEmpty() || Look().At(pointer) == now) {
+            m_wrong = Settled(inViewport.y()).isEmpty();
+            return;
+        }
+        // Not the row under the pointer now: the press went on to the row
+        // it was aimed at, which must have stood there when the hand pressed.
+        QString there;
+        m_wrong = !StoodAt(pointer, WhoOf(now), m_pressAt, &there);
+        Tell(QStringLiteral("press moved took=%1 at y=%2 pointer y=%3 there %4 ms ago=%5 wrong=%6")
+                 .arg(now)
+                 .arg(inViewport.y())
+                 .arg(pointer)
+                 .arg(Now() - m_pressAt)
+                 .arg(there)
+                 .arg(m_wrong ? 1 : 0));
+    }
+
+    // The height in the viewport the hand pressed at: where the window
+    // system's press was, else where the pointer is.
+    int PointerY() const
+    {
+        const QPoint global = m_pressSeen ? m_pressSpot : QCursor::pos();
+        return m_target->viewport()->mapFromGlobal(global).y();
+    }
+
+    // Where the view took the press it reports, else where the pointer is.
+    QPoint ViewTookAt() const
+    {
+        return m_viewTook ? m_viewTookAt : m_target->viewport()->mapFromGlobal(QCursor::pos());
     }
 
     bool Find()
@@ -338,12 +429,13 @@ private:
         connect(m_target->model(), &QAbstractItemModel::rowsInserted, this, &RowsHand::Inserted);
         if (UIPointerHold* hold = ViewHold())
             connect(hold, &UIPointerHold::S_Release, this, [this] { m_releasedAt = Now(); });
-        connect(m_target, &QAbstractItemView::pressed, this, [this] {
-            Took(m_target->viewport()->mapFromGlobal(QCursor::pos()));
-        });
-        connect(m_target, &QAbstractItemView::doubleClicked, this, [this] {
-            Took(m_target->viewport()->mapFromGlobal(QCursor::pos()));
-        });
+        connect(m_target, &QAbstractItemView::pressed, this, [this] { Took(ViewTookAt()); });
+        connect(m_target, &QAbstractItemView::doubleClicked, this, [this] { Took(ViewTookAt()); });
+        // The hand sees each press before the program's press guard, which
+        // may send it on moved; and its time is matched with the server's.
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
+        m_time.AfterShown();
         return true;
     }
 
@@ -652,6 +744,9 @@ private:
         // What the press itself does to the rows is its own.
         m_stillDone = true;
         m_tookThisPress = false;
+        m_pressSeen = false;
+        m_viewTook = false;
+        m_time.AfterShown();
         m_tookButton.clear();
         m_took = QStringLiteral("-");
         m_wrong = false;
@@ -900,6 +995,10 @@ private:
             m_timer.stop();
             return;
         }
+        // Now and then the server's time is matched again: the pair with the
+        // shortest round trip is kept.
+        if (m_target && ++m_ticks % 10 == 0)
+            m_time.AfterShown();
         switch (m_stage) {
         case Stage::Find:
             if (Find())
@@ -1245,6 +1344,15 @@ private:
     QHash<QString, qint64> m_changedAt;
     int m_slid = 0;
     int m_notOpened = 0;
+    // The press the hand made this round: where and when (program's clock),
+    // whether the window system handed it over, and where the view took it.
+    UIScreenTime m_time;
+    QPoint m_pressSpot;
+    qint64 m_pressAt = 0;
+    bool m_pressSeen = false;
+    QPoint m_viewTookAt;
+    bool m_viewTook = false;
+    int m_ticks = 0;
 };
 
 } // namespace
