@@ -64,6 +64,7 @@
 // it ("rows probe: not opened ..."), one on the row's close button close it
 // ("rows probe: not closed ...").
 #include "ProbeWidgets.h"
+#include "MovedPress.h"
 
 #include "ClientStartup.h"
 #include "TvClock.h"
@@ -139,33 +140,9 @@ bool Fire(const QString& name)
     return false;
 }
 
-// One row as drawn: its heights in the viewport and who it is.
-struct Band
-{
-    int top = 0;
-    int bottom = -1;
-    QString who;
-};
-
-struct Drawing
-{
-    qint64 at = 0;
-    QVector<Band> bands;
-    QString At(int y) const
-    {
-        for (const Band& band : bands) {
-            if (band.top <= y && y <= band.bottom)
-                return band.who + QLatin1Char('@') + QString::number(band.top);
-        }
-        return QString();
-    }
-};
-
-// Who a row of At() is, without its height.
-QString WhoOf(const QString& row)
-{
-    return row.left(row.lastIndexOf(QLatin1Char('@')));
-}
+// One row as drawn, and what the view drew at one paint.
+using Band = RowsBand;
+using Drawing = RowsLook;
 
 class RowsHand : public QObject
 {
@@ -325,34 +302,6 @@ private:
         return now;
     }
 
-    // Whether that row stood unmoved at that height in the looks for the
-    // settling time up to `at`, and what came there after was painted after
-    // `at`. What stood there at `at` is told in `there`.
-    bool StoodAt(int y, const QString& who, qint64 at, QString* there) const
-    {
-        auto it = m_drawn.crbegin();
-        while (it != m_drawn.crend() && it->at > at)
-            ++it;
-        if (it == m_drawn.crend()) {
-            *there = QStringLiteral("no look");
-            return false;
-        }
-        const QString then = it->At(y);
-        *there = then.isEmpty() ? QStringLiteral("-") : then;
-        if (then.isEmpty() || WhoOf(then) != who)
-            return false;
-        const qint64 from = at - kSettleMs;
-        for (; it != m_drawn.crend(); ++it) {
-            if (it->At(y) != then) {
-                *there += QStringLiteral(" since %1 ms").arg(at - it->at);
-                return false;
-            }
-            if (it->at <= from)
-                break;
-        }
-        return true;
-    }
-
     // The press the view, or the button of a row in it, took at that point of
     // the viewport, if one did.
     void Took(const QPoint& inViewport, const QString& button = QString())
@@ -375,14 +324,15 @@ private:
         }
         // Not the row under the pointer now: the press went on to the row
         // it was aimed at, which must have stood there when the hand pressed.
-        QString there;
-        m_wrong = !StoodAt(pointer, WhoOf(now), m_pressAt, &there);
+        const qint64 pressedAt = m_pressSeen ? m_pressAt : -1;
+        const MovedPress verdict = MovedPress::Judge(m_drawn, pointer, pressedAt, RowsWhoOf(now), kSettleMs);
+        m_wrong = !verdict.right;
         Tell(QStringLiteral("press moved took=%1 at y=%2 pointer y=%3 there %4 ms ago=%5 wrong=%6")
                  .arg(now)
                  .arg(inViewport.y())
                  .arg(pointer)
-                 .arg(Now() - m_pressAt)
-                 .arg(there)
+                 .arg(m_pressSeen ? QString::number(Now() - m_pressAt) : QStringLiteral("?"))
+                 .arg(verdict.there)
                  .arg(m_wrong ? 1 : 0));
     }
 
