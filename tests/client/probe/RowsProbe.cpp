@@ -63,6 +63,10 @@
 // the chat that ends is the one under the hand: a press on its row must open
 // it ("rows probe: not opened ..."), one on the row's close button close it
 // ("rows probe: not closed ...").
+// With TV_ROWS_LATE=1 (the visitor table) each press is taken late: the
+// program, busy for 30 ms after the hand pressed, draws the rows moved up by
+// one before it takes the press, which the press guard sends on to the row
+// aimed at ("rows probe: late: ..." and "press moved ...").
 #include "ProbeWidgets.h"
 #include "MovedPress.h"
 
@@ -124,6 +128,8 @@ qint64 Now()
     return TvClock::MonotonicMs();
 }
 constexpr int kEndedStayMs = 3000;
+// How long the program is busy after a press it takes late (TV_ROWS_LATE).
+constexpr int kBusyMs = 30;
 
 void Tell(const QString& text)
 {
@@ -157,6 +163,7 @@ public:
         m_sorts = qEnvironmentVariableIntValue("TV_ROWS_SORTS") == 1;
         m_seed = qEnvironmentVariable("TV_ROWS_SEED").toUInt();
         m_endAimed = qEnvironmentVariable("TV_ROWS_CHURN") == QLatin1String("ended");
+        m_takeLate = qEnvironmentVariableIntValue("TV_ROWS_LATE") == 1;
         m_random.seed(m_seed);
         connect(&m_timer, &QTimer::timeout, this, &RowsHand::Tick);
         m_timer.start(50);
@@ -701,6 +708,8 @@ private:
         m_took = QStringLiteral("-");
         m_wrong = false;
         Click(m_double ? 2 : 1);
+        if (m_takeLate)
+            TakeLate();
         // What the press did is known once the program has taken the
         // releases from the window system and done what they started; a
         // press that never reaches the program's windows (another window
@@ -708,6 +717,26 @@ private:
         m_releasesAwaited = m_double ? 2 : 1;
         const int round = ++m_round;
         QTimer::singleShot(ProbeScaled(5000), this, [this, round] { Pressed(round); });
+    }
+
+    // The press made, the program stays busy a while and draws its rows
+    // moved up by one before it takes the press: the press is taken late.
+    void TakeLate()
+    {
+        XSync(m_display, False);
+        const qint64 until = Now() + kBusyMs;
+        while (Now() < until) {
+        }
+        auto* table = qobject_cast<QTableView*>(m_target.data());
+        const QModelIndex aimed = m_target->indexAt(m_aim);
+        const int top = table ? table->rowAt(0) : -1;
+        if (top < 0 || !aimed.isValid() || aimed.row() <= top) {
+            Tell(QStringLiteral("late: no move"));
+            return;
+        }
+        table->setRowHidden(top, true);
+        m_target->viewport()->repaint();
+        Tell(QStringLiteral("late: row %1 hidden above the row aimed at, %2").arg(top).arg(aimed.row()));
     }
 
     // The window system handed a release to one of the program's windows.
@@ -1303,6 +1332,8 @@ private:
     QPoint m_viewTookAt;
     bool m_viewTook = false;
     int m_ticks = 0;
+    // TV_ROWS_LATE: each press is taken late, after a move of the rows.
+    bool m_takeLate = false;
 };
 
 } // namespace
