@@ -17,6 +17,7 @@
 #include "UIScrollSlack.h"
 #include "UIWSChatRowBase.h"
 #include "UIWSChatTreePanel.h"
+#include "ArrivalsInSight.h"
 #include "TestSupport.h"
 #include "VisitorChatsForTests.h"
 #include "TvTestClock.h"
@@ -27,7 +28,6 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QScrollBar>
-#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -584,35 +584,24 @@ TEST_F(ChatRowsUnderARestingPointer, EveryNewChatShowsWithinItsTimeWhileChangesK
         RestAt(list, view->visualItemRect(EntryOf(list, list.Order().at(2))).center());
         ASSERT_TRUE(list.Hold()->Holding());
 
-        QHash<QString, qint64> cameAt;
-        QSet<QString> seen;
         const auto inView = [&](const QString& userId) {
             QListWidgetItem* entry = EntryOf(list, userId);
             return entry && list.Hold()->IsShown(entry)
                    && view->viewport()->rect().contains(view->visualItemRect(entry).center());
         };
+        ArrivalsInSight chats(inSightMs, inView,
+                              [&] { return "rows " + list.Order().join(QLatin1Char(' ')).toStdString(); });
         for (int step = 0; step < 24; ++step) {
             clock.Advance(stepMs);
             if (arrivals.contains(step)) {
-                cameAt.insert(arrive(), TvTestClock::NowMs());
+                chats.Came(arrive(), TvTestClock::NowMs());
             } else {
                 list.Remade(open.at(int(m_random.bounded(open.size()))));
             }
             // What is due now runs at the next turns; no time passes.
             for (int turn = 0; turn < 4; ++turn)
                 QCoreApplication::processEvents();
-            const qint64 now = TvTestClock::NowMs();
-            for (auto it = cameAt.constBegin(); it != cameAt.constEnd(); ++it) {
-                if (seen.contains(it.key()))
-                    continue;
-                if (inView(it.key())) {
-                    seen.insert(it.key());
-                } else if (now - it.value() >= inSightMs) {
-                    seen.insert(it.key());
-                    ADD_FAILURE() << it.key().toStdString() << " out of sight " << now - it.value()
-                                  << " ms after it came; rows " << list.Order().join(QLatin1Char(' ')).toStdString();
-                }
-            }
+            chats.Judge(TvTestClock::NowMs());
         }
         Send(view->viewport(), QEvent::Leave);
         view->hide();

@@ -11,6 +11,7 @@
 
 #include "MContactItemData.h"
 
+#include "ArrivalsInSight.h"
 #include "ContactNodesForTests.h"
 #include "TestSupport.h"
 #include "TvTestClock.h"
@@ -190,9 +191,9 @@ protected:
     // pointer rests on the first colleague under 监控对话. Rows going out of
     // the queue then give the tree room above its rows, which keeps a row
     // at that height below the bottom edge, though the tree could show it.
-    void MakeWatchedChats(bool lastChatAtEdge)
+    void MakeWatchedChats(bool lastChatAtEdge, int pauseMs = UIHoldTimes::PauseMs)
     {
-        Make(400, UIHoldTimes::PauseMs);
+        Make(400, pauseMs);
         if (::testing::Test::HasFatalFailure())
             return;
         QList<RestingNode> added;
@@ -227,6 +228,20 @@ protected:
     {
         QTreeWidgetItem* node = m_panel->FindContactTreeItem(watcher, E_UI_MODEL_MONITOR_CHAT_COLLEAGUE);
         return node && node->childCount() > 0 ? node->child(node->childCount() - 1) : nullptr;
+    }
+
+    // Whether a watched chat's row is in the viewport, and where the tree
+    // stands: for arrivals that must come into sight.
+    ArrivalsInSight::InSight WatchedChatInSight() const
+    {
+        return [this](const QString& key) { return InViewport({key, E_UI_MODEL_MONITOR_CHAT_VISITOR}); };
+    }
+    ArrivalsInSight::Describe ScrolledTo() const
+    {
+        return [this] {
+            return "bar " + std::to_string(m_panel->verticalScrollBar()->minimum()) + " <= "
+                   + std::to_string(m_panel->verticalScrollBar()->value());
+        };
     }
 
     bool InViewport(const RestingNode& node) const
@@ -503,13 +518,12 @@ TEST_F(ContactTreeRowsUnderARestingPointer, AWatchedChatOpeningUnderARestingPoin
     const qint64 inSightMs = 1500;
     // Steps at which a chat opens; at the others a queued visitor goes.
     const QList<int> opens{2, 7, 8, 13, 19};
-    QHash<QString, qint64> cameAt;
-    QSet<QString> seen;
+    ArrivalsInSight arrivals(inSightMs, WatchedChatInSight(), ScrolledTo());
     for (int step = 0; step < 24; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         clock.Advance(stepMs);
         if (opens.contains(step)) {
-            cameAt.insert(ChatOpensUnder(QStringLiteral("m2")).key, TvTestClock::NowMs());
+            arrivals.Came(ChatOpensUnder(QStringLiteral("m2")).key, TvTestClock::NowMs());
         } else {
             ASSERT_FALSE(m_queued.isEmpty());
             m_panel->UpdateValue("REMOVE_E_UI_MODEL_QUEUE_VISITOR", Pick(m_queued, true));
@@ -517,21 +531,9 @@ TEST_F(ContactTreeRowsUnderARestingPointer, AWatchedChatOpeningUnderARestingPoin
         // What is due now runs at the next turns; no time passes.
         for (int turn = 0; turn < 4; ++turn)
             QCoreApplication::processEvents();
-        const qint64 now = TvTestClock::NowMs();
-        for (auto it = cameAt.constBegin(); it != cameAt.constEnd(); ++it) {
-            if (seen.contains(it.key()))
-                continue;
-            if (InViewport({it.key(), E_UI_MODEL_MONITOR_CHAT_VISITOR})) {
-                seen.insert(it.key());
-            } else if (now - it.value() >= inSightMs) {
-                seen.insert(it.key());
-                ADD_FAILURE() << it.key().toStdString() << " out of sight " << now - it.value()
-                              << " ms after it came; bar " << m_panel->verticalScrollBar()->minimum() << " <= "
-                              << m_panel->verticalScrollBar()->value();
-            }
-        }
+        arrivals.Judge(TvTestClock::NowMs());
     }
-    EXPECT_EQ(seen.size(), cameAt.size());
+    EXPECT_EQ(arrivals.Judged(), arrivals.Count());
     SendTo(m_panel->viewport(), QEvent::Leave);
 }
 
@@ -564,6 +566,65 @@ TEST_F(ContactTreeRowsUnderARestingPointer, AWatchedChatPutBackMovesNoRowUnderAR
         EXPECT_EQ(top, m_aimTop);
     }
     SendTo(m_panel->viewport(), QEvent::Leave);
+}
+
+// Whether a watched chat's row that goes and comes back is new or only put
+// back is judged by the pause the tree's hold was made with. Back after that
+// pause, however short, it is new: the room above no longer keeps it below
+// the bottom edge after its time. Back within it, it stays there, and the
+// row under the pointer does not move.
+TEST_F(ContactTreeRowsUnderARestingPointer, AWatchedChatBackAfterTheHoldsPauseIsNew)
+{
+    struct Case
+    {
+        const char* name;
+        int pauseMs;
+        bool isNew;
+    };
+    const qint64 stepMs = 300;
+    const qint64 inSightMs = 1500;
+    const Case cases[] = {
+        {"back within the hold's own pause", UIHoldTimes::PauseMs, false},
+        {"back after a short pause", 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(m_seed));
+        TvTestClock clock;
+        MakeWatchedChats(true, c.pauseMs);
+        if (HasFatalFailure())
+            return;
+        const QString chat = m_panel->RowOf(LastUnder(QStringLiteral("m2")))->GetKey();
+        const QString resting = At(m_aim);
+        ArrivalsInSight arrivals(inSightMs, WatchedChatInSight(), ScrolledTo());
+        for (int step = 0; step < 16; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            // The chat goes at one step and comes back the next.
+            clock.Advance(stepMs);
+            if (step == 5) {
+                m_panel->UpdateValue("REMOVE_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE_VISITOR", chat);
+            } else if (step == 6) {
+                ChatOpensUnder(QStringLiteral("m2"), chat);
+                arrivals.Came(chat, TvTestClock::NowMs());
+            } else {
+                ASSERT_FALSE(m_queued.isEmpty());
+                m_panel->UpdateValue("REMOVE_E_UI_MODEL_QUEUE_VISITOR", Pick(m_queued, true));
+            }
+            for (int turn = 0; turn < 4; ++turn)
+                QCoreApplication::processEvents();
+            if (c.isNew) {
+                arrivals.Judge(TvTestClock::NowMs());
+                continue;
+            }
+            EXPECT_FALSE(InViewport({chat, E_UI_MODEL_MONITOR_CHAT_VISITOR}));
+            int top = -2;
+            EXPECT_EQ(At(m_aim, &top).toStdString(), resting.toStdString());
+            EXPECT_EQ(top, m_aimTop);
+        }
+        if (c.isNew) {
+            EXPECT_EQ(arrivals.Judged(), arrivals.Count());
+        }
+        SendTo(m_panel->viewport(), QEvent::Leave);
+    }
 }
 
 } // namespace

@@ -25,6 +25,8 @@ public:
     explicit UIPointerHold(QAbstractScrollArea* view, int pauseMs = PauseMs);
 
     static constexpr int PauseMs = UIHoldTimes::PauseMs;
+    // The pause this hold was made with, in ms.
+    int Pause() const { return m_pauseMs; }
 
     // Rows must keep their places.
     bool Holding() const { return m_over && !m_bypass; }

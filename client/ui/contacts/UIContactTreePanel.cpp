@@ -488,7 +488,7 @@ void UIContactTreePanel::NoteLeft(const QString& key, int nodeType)
     // Only the last moments count: older ones go before the hash grows.
     if (m_leftAt.size() >= kLeftKept) {
         for (auto it = m_leftAt.begin(); it != m_leftAt.end();)
-            it = now - *it > UIPointerHold::PauseMs ? m_leftAt.erase(it) : std::next(it);
+            it = now - *it > m_hold->Pause() ? m_leftAt.erase(it) : std::next(it);
     }
     m_leftAt.insert(qMakePair(nodeType, key), now);
 }
@@ -498,7 +498,7 @@ bool UIContactTreePanel::JustLeft(const MContactItemData* data)
     const auto left = m_leftAt.find(qMakePair(data->GetNodeType(), data->GetKey()));
     if (left == m_leftAt.end())
         return false;
-    const bool justNow = TvClock::MonotonicMs() - *left <= UIPointerHold::PauseMs;
+    const bool justNow = TvClock::MonotonicMs() - *left <= m_hold->Pause();
     m_leftAt.erase(left);
     return justNow;
 }

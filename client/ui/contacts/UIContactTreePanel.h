@@ -172,7 +172,7 @@ private:
     QPointer<QMenu> m_contextMenu;
     const int m_clickInterval;
     // Nodes that left, by node type and key, and when on the program's clock:
-    // one going back in soon after is taken out and put back, not new.
+    // one going back in within the hold's pause is taken out and put back, not new.
     QHash<QPair<int, QString>, qint64> m_leftAt;
     // The visitor whose selected row left, until his new row goes in.
     QString m_followKey;
