@@ -151,6 +151,9 @@ TEST_P(RowsUnderTheHandOtherViewsProgram, NoPressActsOnARowThatMovedUnderIt)
 
     const QString told = QString::fromUtf8(client.Errors());
     std::cout << Printable(LastTold(client.Errors(), QStringLiteral("rows probe: all done"))) << std::endl;
+    // Presses the program sent on to the row aimed at, and what they were judged by: for the record.
+    for (const QString& line : RowsProbeRun::Told(told, QStringLiteral("press moved ")))
+        std::cout << Printable(line) << std::endl;
     EXPECT_EQ(Printable(RowsProbeRun::Told(told, QStringLiteral("press \\S+ .* wrong=1"))), "") << "seed " << seed;
     EXPECT_EQ(Printable(RowsProbeRun::Told(told, QStringLiteral("late "))), "") << "seed " << seed;
     RowsProbeRun::ExpectWaitsWithinBound(told, seed);

@@ -111,6 +111,9 @@ TEST_P(RowsUnderTheHandProgram, NoPressActsOnARowThatMovedUnderIt)
     const QStringList lates = RowsProbeRun::Told(told, QStringLiteral("late "));
     const QStringList moved = RowsProbeRun::Told(told, QStringLiteral("(slid|not opened|not closed) "));
     std::cout << Printable(LastTold(client.Errors(), QStringLiteral("rows probe: all done"))) << std::endl;
+    // Presses the program sent on to the row aimed at, and what they were judged by: for the record.
+    for (const QString& line : RowsProbeRun::Told(told, QStringLiteral("press moved ")))
+        std::cout << Printable(line) << std::endl;
     EXPECT_EQ(Printable(wrongs), "") << "seed " << seed;
     EXPECT_EQ(Printable(lates), "") << "seed " << seed;
     RowsProbeRun::ExpectWaitsWithinBound(told, seed);

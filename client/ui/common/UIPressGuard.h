@@ -6,6 +6,9 @@
 
 #include <QLoggingCategory>
 #include <QObject>
+#include <QPersistentModelIndex>
+#include <QPoint>
+#include <QPointer>
 
 // What the guard judged, and when the lists let held rows in: asked after
 // the fact ("client.ui.press.info=true").
@@ -24,7 +27,10 @@ class QWidget;
 // double-click neither; so does a press on the blank place of an item view,
 // where no row is. It judges the presses the window system hands to the
 // program's windows, before any widget sees them, by when the hand made them
-// (UIScreenTime), however late the program takes them.
+// (UIScreenTime), however late the program takes them: a press made before
+// a change of its spot reached the screen goes to the row drawn there then,
+// where that row stands now, if it had stood kSettleMs and is still in sight;
+// its release, moves and double-click go with it.
 class UIPressGuard : public QObject
 {
     Q_OBJECT
@@ -61,10 +67,35 @@ private:
     void Shown();
     void Paints(QAbstractItemView* view);
     bool Fresh(qint64 changedAt, qint64 pressedAt) const;
-    // `why`, when given, tells what the verdict rests on.
-    bool RowRefuses(QAbstractItemView* view, const QPoint& viewportPos, qint64 pressedAt, QString* why);
-    bool Refuses(QObject* window, const QPoint& globalPos, qint64 pressedAt, QString* why);
-    bool JudgePress(QObject* watched, QMouseEvent* mouse, bool doubleClick);
+    static bool ShownAfter(qint64 changedAt, qint64 pressedAt);
+    // What a press comes to: through as it is, nothing, or on to the row it
+    // was aimed at, moved since by `shift` pixels down.
+    enum class Verdict
+    {
+        Pass,
+        Refuse,
+        Shift
+    };
+    // `why`, when given, tells what the verdict rests on. `shift`, when
+    // given, takes a press made before its spot's change showed to the row
+    // aimed at; without it such a press does nothing.
+    bool RowRefuses(QAbstractItemView* view, const QPoint& viewportPos, qint64 pressedAt, QString* why,
+                    int* shift = nullptr);
+    bool AimedBefore(QAbstractItemView* view, const QPoint& viewportPos, qint64 pressedAt, QString* why, int* shift);
+    bool Refuses(QObject* window, const QPoint& globalPos, qint64 pressedAt, QString* why, int* shift);
+    Verdict JudgePress(QObject* watched, QMouseEvent* mouse, bool doubleClick, int* shift);
+    // True when the press, double-click or release was taken here (done or dropped).
+    bool TakePress(QObject* watched, QMouseEvent* mouse, bool doubleClick);
+    bool TakeRelease(QObject* watched, QMouseEvent* mouse);
+    // The row a press went to, for the second press of a double-click.
+    void Remember(QObject* window, const QMouseEvent* mouse, int shift);
+    // The second press of a double-click goes to the row the first went to,
+    // where that row stands now, whatever moved in between: `shift` to there.
+    bool FollowsPress(QObject* window, const QMouseEvent* mouse, int* shift) const;
+    // A press goes on to the row it was aimed at; what follows it while held goes too.
+    void SendShifted(QObject* window, QMouseEvent* mouse, int shift);
+    // Hands the window the event moved by m_shiftBy.
+    void Resend(QObject* window, QMouseEvent* mouse);
 
     UIScreenTime m_time;
     UIRowSpots m_rows;
@@ -72,4 +103,24 @@ private:
     bool m_shownPosted = false;
     Qt::MouseButtons m_refused;
     Qt::MouseButtons m_lastRefused;
+    // Buttons down whose press went on to a moved row, how far, and the
+    // window it went to: a menu it opened takes its release as it comes.
+    Qt::MouseButtons m_shiftedDown;
+    QPoint m_shiftBy;
+    const QObject* m_shiftWindow = nullptr;
+    // The last press that reached a row: button, window, spot and server
+    // time as the hand made it, the row and the height in it pressed.
+    struct PressedRow
+    {
+        Qt::MouseButton button = Qt::NoButton;
+        const QObject* window = nullptr;
+        QPoint from;
+        ulong stamp = 0;
+        QPointer<QAbstractItemView> view;
+        QPersistentModelIndex row;
+        int inRow = 0;
+    };
+    PressedRow m_pressed;
+    // The moved event on its way to the window: not judged again.
+    const QEvent* m_resent = nullptr;
 };

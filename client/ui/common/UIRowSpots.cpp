@@ -1,5 +1,7 @@
 #include "UIRowSpots.h"
 
+#include "UIScreenTime.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
@@ -147,6 +149,8 @@ bool UIRowSpots::Compare(QAbstractItemView* view, bool drawn, qint64 at, QString
     }
     const QVector<Band>& was = spots.bands;
     bool changed = false;
+    // The heights as they stood while the drawing before showed.
+    QVector<qint64> stood;
     int i = 0;
     int j = 0;
     for (int y = 0; y < height; ++y) {
@@ -157,6 +161,8 @@ bool UIRowSpots::Compare(QAbstractItemView* view, bool drawn, qint64 at, QString
         const Band* before = i < was.size() && was[i].top <= y ? &was[i] : nullptr;
         const Band* after = j < now.size() && now[j].top <= y ? &now[j] : nullptr;
         if (!SameRow(before, after)) {
+            if (!changed)
+                stood = spots.changedAt;
             spots.changedAt[y] = at;
             changed = true;
             if (told) {
@@ -167,9 +173,84 @@ bool UIRowSpots::Compare(QAbstractItemView* view, bool drawn, qint64 at, QString
             }
         }
     }
+    if (changed)
+        Keep(spots, stood, at);
     if (drawn)
         spots.bands = std::move(now);
     return changed;
+}
+
+void UIRowSpots::Keep(Spots& spots, const QVector<qint64>& changedAt, qint64 endedAt)
+{
+    spots.past.append({spots.bands, changedAt, spots.shownAt, endedAt, UIScreenTime::Now()});
+    spots.shownAt = endedAt;
+    if (spots.past.size() > kLongestPast)
+        spots.past.removeFirst();
+}
+
+const UIRowSpots::Band* UIRowSpots::BandAt(const QVector<Band>& bands, int y)
+{
+    for (const Band& band : bands) {
+        if (band.top <= y && y <= band.bottom)
+            return &band;
+    }
+    return nullptr;
+}
+
+bool UIRowSpots::SameIdentity(const Band& before, const Band& now)
+{
+    if (before.named)
+        return now.named && before.key == now.key;
+    // The same row of the model, still showing what it showed.
+    return before.index.isValid() && before.index == now.index && before.key == now.key;
+}
+
+void UIRowSpots::Where(QAbstractItemView* view, const Band& band, int y, Aimed* aimed)
+{
+    for (const Band& now : Drawn(view)) {
+        if (!SameIdentity(band, now))
+            continue;
+        // The part of the row that was pressed must be in sight now.
+        const int shifted = y + now.top - band.top;
+        if (shifted >= qMax(0, now.top) && shifted <= now.bottom) {
+            aimed->present = true;
+            aimed->shift = now.top - band.top;
+        }
+        return;
+    }
+}
+
+UIRowSpots::Aimed UIRowSpots::AimedAt(QAbstractItemView* view, int y, qint64 at) const
+{
+    Aimed aimed;
+    const auto spots = m_views.constFind(view);
+    if (spots == m_views.constEnd())
+        return aimed;
+    for (const Drawing& drawing : spots->past) {
+        // Its end may have reached the screen by then: the next drawing,
+        // which is known only to have shown by its own end, answers.
+        if (drawing.leftFrom <= at)
+            continue;
+        // Drawn after the moment: what showed then is no longer kept.
+        if (drawing.shownAt > at || y < 0 || y >= drawing.changedAt.size())
+            return aimed;
+        aimed.known = true;
+        aimed.since = drawing.changedAt[y];
+        if (const Band* band = BandAt(drawing.bands, y)) {
+            aimed.row = true;
+            Where(view, *band, y, &aimed);
+        }
+        return aimed;
+    }
+    return aimed;
+}
+
+void UIRowSpots::DropBefore(qint64 at)
+{
+    for (Spots& spots : m_views) {
+        while (!spots.past.isEmpty() && spots.past.first().endedAt < at)
+            spots.past.removeFirst();
+    }
 }
 
 qint64 UIRowSpots::ChangedAt(QAbstractItemView* view, int y) const
@@ -180,12 +261,28 @@ qint64 UIRowSpots::ChangedAt(QAbstractItemView* view, int y) const
     return spots->changedAt[y];
 }
 
+namespace {
+void RowSpotRestampOne(qint64* at, qint64 from, qint64 to)
+{
+    if (*at == from)
+        *at = to;
+}
+void RowSpotRestampAll(QVector<qint64>* times, qint64 from, qint64 to)
+{
+    for (qint64& at : *times)
+        RowSpotRestampOne(&at, from, to);
+}
+} // namespace
+
 void UIRowSpots::Restamp(qint64 from, qint64 to)
 {
     for (Spots& spots : m_views) {
-        for (qint64& at : spots.changedAt) {
-            if (at == from)
-                at = to;
+        RowSpotRestampAll(&spots.changedAt, from, to);
+        RowSpotRestampOne(&spots.shownAt, from, to);
+        for (Drawing& drawing : spots.past) {
+            RowSpotRestampAll(&drawing.changedAt, from, to);
+            RowSpotRestampOne(&drawing.shownAt, from, to);
+            RowSpotRestampOne(&drawing.endedAt, from, to);
         }
     }
 }

@@ -47,6 +47,25 @@ public:
     void Restamp(qint64 from, qint64 to);
     void Forget() { m_views.clear(); }
 
+    // What stood at a height of the viewport at a moment before the last
+    // changes reached the screen: a press made then was aimed at it.
+    struct Aimed
+    {
+        // A drawing kept covers that moment.
+        bool known = false;
+        // A row stood there (not the blank place).
+        bool row = false;
+        // Since when that height had stood unchanged, or Never.
+        qint64 since = Never;
+        // The row is still in the view and in sight: how far it moved down since.
+        bool present = false;
+        int shift = 0;
+    };
+    // The row drawn at height y at `at`, judged by the drawings kept.
+    Aimed AimedAt(QAbstractItemView* view, int y, qint64 at) const;
+    // Drawings that left the screen before that are no longer asked about.
+    void DropBefore(qint64 at);
+
 private:
     // One row as drawn: its heights in the viewport and what tells it apart.
     struct Band
@@ -58,17 +77,38 @@ private:
         // The row named itself (NameRow): the key tells it apart alone.
         bool named = false;
     };
+    // What the view drew from one change to the next, as it stood then.
+    struct Drawing
+    {
+        QVector<Band> bands;
+        QVector<qint64> changedAt;
+        qint64 shownAt = Never;
+        qint64 endedAt = Never;
+        // When the drawing that followed went to the screen: this one stood
+        // there at least until then, and maybe until endedAt.
+        qint64 leftFrom = Never;
+    };
     struct Spots
     {
         QVector<Band> bands;
         QVector<qint64> changedAt; // per height of the viewport
         bool seen = false;
+        // Since when the drawing now kept in `bands` stood (its changes as they showed).
+        qint64 shownAt = Never;
+        // The drawings before, oldest first: a press taken late was aimed at one of them.
+        QVector<Drawing> past;
     };
+    // Drawings kept per view at most, beside the time limit (DropBefore).
+    static constexpr int kLongestPast = 64;
 
     static QVector<Band> Drawn(QAbstractItemView* view);
     static QString KeyOf(QAbstractItemView* view, const QModelIndex& index, bool* named);
     static bool SameRow(const Band* before, const Band* after);
     static QString Describe(const Band* band);
+    static const Band* BandAt(const QVector<Band>& bands, int y);
+    static bool SameIdentity(const Band& before, const Band& now);
+    static void Keep(Spots& spots, const QVector<qint64>& changedAt, qint64 endedAt);
+    static void Where(QAbstractItemView* view, const Band& band, int y, Aimed* aimed);
 
     QHash<QAbstractItemView*, Spots> m_views;
 };

@@ -23,7 +23,13 @@
 // It watches what the view draws: at every paint it notes the row at every
 // height of the view. A press the view or a button in it takes is wrong when
 // the row at the pressed height is not the one that stood there, unmoved, for
-// the 400 ms before. For each press it tells "rows probe: press <n> delay=<ms>
+// the 400 ms before. A press the program took late, after its rows moved,
+// may reach the row the hand aimed at where that row stands now: such a
+// press is judged by the looks when the hand made it (its X time stamp on the
+// program's clock): right when the row that took it stood unmoved at the
+// pointer's spot for the 400 ms before, and whatever replaced it there was
+// painted after ("rows probe: press moved ..." tells what it rests on).
+// For each press it tells "rows probe: press <n> delay=<ms>
 // row=<row or -> took=<0|1> wrong=<0|1>".
 //
 // Every new row is judged on the program's own clock (TvClock and the
@@ -57,7 +63,12 @@
 // the chat that ends is the one under the hand: a press on its row must open
 // it ("rows probe: not opened ..."), one on the row's close button close it
 // ("rows probe: not closed ...").
+// With TV_ROWS_LATE=1 (the visitor table) each press is taken late: the
+// program, busy for 30 ms after the hand pressed, draws the rows moved up by
+// one before it takes the press, which the press guard sends on to the row
+// aimed at ("rows probe: late: ..." and "press moved ...").
 #include "ProbeWidgets.h"
+#include "MovedPress.h"
 
 #include "ClientStartup.h"
 #include "TvClock.h"
@@ -67,6 +78,7 @@
 #include "UIChatItemData.h"
 #include "UIChatListHold.h"
 #include "UIPointerHold.h"
+#include "UIScreenTime.h"
 #include "UIScrollSlack.h"
 #include "UIChatTreePanel.h"
 #include "UIContactTreeItemData.h"
@@ -116,6 +128,8 @@ qint64 Now()
     return TvClock::MonotonicMs();
 }
 constexpr int kEndedStayMs = 3000;
+// How long the program is busy after a press it takes late (TV_ROWS_LATE).
+constexpr int kBusyMs = 30;
 
 void Tell(const QString& text)
 {
@@ -132,27 +146,9 @@ bool Fire(const QString& name)
     return false;
 }
 
-// One row as drawn: its heights in the viewport and who it is.
-struct Band
-{
-    int top = 0;
-    int bottom = -1;
-    QString who;
-};
-
-struct Drawing
-{
-    qint64 at = 0;
-    QVector<Band> bands;
-    QString At(int y) const
-    {
-        for (const Band& band : bands) {
-            if (band.top <= y && y <= band.bottom)
-                return band.who + QLatin1Char('@') + QString::number(band.top);
-        }
-        return QString();
-    }
-};
+// One row as drawn, and what the view drew at one paint.
+using Band = RowsBand;
+using Drawing = RowsLook;
 
 class RowsHand : public QObject
 {
@@ -167,6 +163,7 @@ public:
         m_sorts = qEnvironmentVariableIntValue("TV_ROWS_SORTS") == 1;
         m_seed = qEnvironmentVariable("TV_ROWS_SEED").toUInt();
         m_endAimed = qEnvironmentVariable("TV_ROWS_CHURN") == QLatin1String("ended");
+        m_takeLate = qEnvironmentVariableIntValue("TV_ROWS_LATE") == 1;
         m_random.seed(m_seed);
         connect(&m_timer, &QTimer::timeout, this, &RowsHand::Tick);
         m_timer.start(50);
@@ -183,6 +180,7 @@ protected:
     {
         if (!m_target)
             return false;
+        NotePress(watched, event);
         QWidget* viewport = m_target->viewport();
         switch (event->type()) {
         case QEvent::Paint:
@@ -267,13 +265,32 @@ private:
         return drawing;
     }
 
+    // Where and when the hand pressed, as the window system handed it over
+    // (the hand sees it before the press guard), and where the view took it:
+    // the guard may have sent it on, moved, to the row aimed at.
+    void NotePress(QObject* watched, QEvent* event)
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched->isWindowType() && event->spontaneous()) {
+            m_pressSpot = mouse->globalPos();
+            m_pressAt = m_time.PressedAt(mouse);
+            m_pressSeen = true;
+        } else if (watched == m_target->viewport()) {
+            m_viewTookAt = mouse->pos();
+            m_viewTook = true;
+        }
+    }
+
     void Note()
     {
         Poll();
         m_drawn.append(Look());
         JudgeStill(m_drawn.constLast());
-        // Only the last moments matter.
-        while (m_drawn.size() > 2 && m_drawn.at(1).at < Now() - 4 * kSettleMs)
+        // Only the last moments matter: a press taken late is judged by the
+        // looks when it was made.
+        while (m_drawn.size() > 2 && m_drawn.at(1).at < Now() - UIScreenTime::LongestQueueMs - 4 * kSettleMs)
             m_drawn.removeFirst();
     }
 
@@ -292,7 +309,8 @@ private:
         return now;
     }
 
-    // The button of the row that took the press, if one did.
+    // The press the view, or the button of a row in it, took at that point of
+    // the viewport, if one did.
     void Took(const QPoint& inViewport, const QString& button = QString())
     {
         // One press reaches the view and perhaps a button in it.
@@ -306,7 +324,37 @@ private:
         m_tookThisPress = true;
         m_tookButton = button;
         m_took = now.isEmpty() ? QStringLiteral("-") : now;
-        m_wrong = Settled(inViewport.y()).isEmpty();
+        const int pointer = PointerY();
+        if (now.isEmpty() || Look().At(pointer) == now) {
+            m_wrong = Settled(inViewport.y()).isEmpty();
+            return;
+        }
+        // Not the row under the pointer now: the press went on to the row
+        // it was aimed at, which must have stood there when the hand pressed.
+        const qint64 pressedAt = m_pressSeen ? m_pressAt : -1;
+        const MovedPress verdict = MovedPress::Judge(m_drawn, pointer, pressedAt, RowsWhoOf(now), kSettleMs);
+        m_wrong = !verdict.right;
+        Tell(QStringLiteral("press moved took=%1 at y=%2 pointer y=%3 there %4 ms ago=%5 wrong=%6")
+                 .arg(now)
+                 .arg(inViewport.y())
+                 .arg(pointer)
+                 .arg(m_pressSeen ? QString::number(Now() - m_pressAt) : QStringLiteral("?"))
+                 .arg(verdict.there)
+                 .arg(m_wrong ? 1 : 0));
+    }
+
+    // The height in the viewport the hand pressed at: where the window
+    // system's press was, else where the pointer is.
+    int PointerY() const
+    {
+        const QPoint global = m_pressSeen ? m_pressSpot : QCursor::pos();
+        return m_target->viewport()->mapFromGlobal(global).y();
+    }
+
+    // Where the view took the press it reports, else where the pointer is.
+    QPoint ViewTookAt() const
+    {
+        return m_viewTook ? m_viewTookAt : m_target->viewport()->mapFromGlobal(QCursor::pos());
     }
 
     bool Find()
@@ -338,12 +386,13 @@ private:
         connect(m_target->model(), &QAbstractItemModel::rowsInserted, this, &RowsHand::Inserted);
         if (UIPointerHold* hold = ViewHold())
             connect(hold, &UIPointerHold::S_Release, this, [this] { m_releasedAt = Now(); });
-        connect(m_target, &QAbstractItemView::pressed, this, [this] {
-            Took(m_target->viewport()->mapFromGlobal(QCursor::pos()));
-        });
-        connect(m_target, &QAbstractItemView::doubleClicked, this, [this] {
-            Took(m_target->viewport()->mapFromGlobal(QCursor::pos()));
-        });
+        connect(m_target, &QAbstractItemView::pressed, this, [this] { Took(ViewTookAt()); });
+        connect(m_target, &QAbstractItemView::doubleClicked, this, [this] { Took(ViewTookAt()); });
+        // The hand sees each press before the program's press guard, which
+        // may send it on moved; and its time is matched with the server's.
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
+        m_time.AfterShown();
         return true;
     }
 
@@ -652,10 +701,15 @@ private:
         // What the press itself does to the rows is its own.
         m_stillDone = true;
         m_tookThisPress = false;
+        m_pressSeen = false;
+        m_viewTook = false;
+        m_time.AfterShown();
         m_tookButton.clear();
         m_took = QStringLiteral("-");
         m_wrong = false;
         Click(m_double ? 2 : 1);
+        if (m_takeLate)
+            TakeLate();
         // What the press did is known once the program has taken the
         // releases from the window system and done what they started; a
         // press that never reaches the program's windows (another window
@@ -663,6 +717,26 @@ private:
         m_releasesAwaited = m_double ? 2 : 1;
         const int round = ++m_round;
         QTimer::singleShot(ProbeScaled(5000), this, [this, round] { Pressed(round); });
+    }
+
+    // The press made, the program stays busy a while and draws its rows
+    // moved up by one before it takes the press: the press is taken late.
+    void TakeLate()
+    {
+        XSync(m_display, False);
+        const qint64 until = Now() + kBusyMs;
+        while (Now() < until) {
+        }
+        auto* table = qobject_cast<QTableView*>(m_target.data());
+        const QModelIndex aimed = m_target->indexAt(m_aim);
+        const int top = table ? table->rowAt(0) : -1;
+        if (top < 0 || !aimed.isValid() || aimed.row() <= top) {
+            Tell(QStringLiteral("late: no move"));
+            return;
+        }
+        table->setRowHidden(top, true);
+        m_target->viewport()->repaint();
+        Tell(QStringLiteral("late: row %1 hidden above the row aimed at, %2").arg(top).arg(aimed.row()));
     }
 
     // The window system handed a release to one of the program's windows.
@@ -900,6 +974,10 @@ private:
             m_timer.stop();
             return;
         }
+        // Now and then the server's time is matched again: the pair with the
+        // shortest round trip is kept.
+        if (m_target && ++m_ticks % 10 == 0)
+            m_time.AfterShown();
         switch (m_stage) {
         case Stage::Find:
             if (Find())
@@ -1245,6 +1323,17 @@ private:
     QHash<QString, qint64> m_changedAt;
     int m_slid = 0;
     int m_notOpened = 0;
+    // The press the hand made this round: where and when (program's clock),
+    // whether the window system handed it over, and where the view took it.
+    UIScreenTime m_time;
+    QPoint m_pressSpot;
+    qint64 m_pressAt = 0;
+    bool m_pressSeen = false;
+    QPoint m_viewTookAt;
+    bool m_viewTook = false;
+    int m_ticks = 0;
+    // TV_ROWS_LATE: each press is taken late, after a move of the rows.
+    bool m_takeLate = false;
 };
 
 } // namespace
