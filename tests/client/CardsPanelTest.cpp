@@ -527,6 +527,16 @@ protected:
         m_model.Init();
     }
 
+    // A chat list's card panel on the model, told the columns are in.
+    std::unique_ptr<UICardDataWidgetPanel> AttachedPanel()
+    {
+        auto panel = std::make_unique<UICardDataWidgetPanel>();
+        panel->SetTabType(E_TAB_CHATLIST);
+        m_model.Attach(panel.get());
+        CommonSignalController::GetInstance()->S_GetVisitorColsEnd();
+        return panel;
+    }
+
     TestSupport::ScopedHome m_home;
     ScopedCardSaver m_saver;
     UICardDataModel m_model;
@@ -562,11 +572,8 @@ TEST_F(CardsExtendPanelTest, TheChoiceListShowsItsCurrentEntry)
 TEST_F(CardsPanelEndToEndTest, TheCardOnShowIsTheCardAsSaved)
 {
     StartModel({{QStringLiteral("name"), QStringLiteral("0"), 0}, {QStringLiteral("note"), QStringLiteral("2"), 1}});
-    auto panel = std::make_unique<UICardDataWidgetPanel>();
-    panel->SetTabType(E_TAB_CHATLIST);
-    m_model.Attach(panel.get());
+    auto panel = AttachedPanel();
     CommonSignalController* bus = CommonSignalController::GetInstance();
-    bus->S_GetVisitorColsEnd();
     TV_TRY_ASSERT_TRUE(panel->GetRow(QStringLiteral("editTime")), TvTestTime::Scaled(5000));
 
     UICardInfo loaded;
@@ -616,11 +623,8 @@ TEST_F(CardsPanelEndToEndTest, ALateAnswerAboutTheCardOnShowKeepsWhatTheAgentTyp
                 {QStringLiteral("mobile"), QStringLiteral("0"), 1},
                 {QStringLiteral("qq"), QStringLiteral("0"), 2},
                 {QStringLiteral("note"), QStringLiteral("2"), 3}});
-    auto panel = std::make_unique<UICardDataWidgetPanel>();
-    panel->SetTabType(E_TAB_CHATLIST);
-    m_model.Attach(panel.get());
+    auto panel = AttachedPanel();
     CommonSignalController* bus = CommonSignalController::GetInstance();
-    bus->S_GetVisitorColsEnd();
     TV_TRY_ASSERT_TRUE(panel->GetRow(QStringLiteral("editTime")), TvTestTime::Scaled(5000));
 
     UICardInfo loaded;
