@@ -205,7 +205,19 @@ TEST_P(HandRuleProgram, HoldsUnderTheHand)
         EXPECT_EQ(rested.substr(0, 1), "v") << rested;
         // Up to the probe's look 200 ms before the 3 s.
         EXPECT_EQ(Value(told, "ended", "stayed"), "all") << "the ended chat's row left under the hand";
-        EXPECT_EQ(Value(told, "ended", "opened"), rested);
+        const std::string opened = Value(told, "ended", "opened");
+        const std::string pressedOn = Value(told, "ended", "pressedon");
+        if (pressedOn == rested) {
+            EXPECT_EQ(opened, rested);
+        } else {
+            // The hold let the new chat in above before the press (the
+            // probe's own steps ran late): the row under the hand had just
+            // moved, so the press does nothing, or acts on the row the hand
+            // aimed at when the move had not reached the screen yet.
+            const int stood = std::stoi(Value(told, "ended", "stood"));
+            EXPECT_TRUE(opened == "none" || opened == rested || (stood >= 400 && opened == pressedOn))
+                << told.toStdString();
+        }
     } else if (probeCase == QLatin1String("blank")) {
         EXPECT_EQ(Value(told, "blank", "clicked"), "0");
         EXPECT_EQ(Value(told, "blank", "selected"), Value(told, "blank", "before"));

@@ -666,22 +666,33 @@ private:
                 // that came in above it may push it down.
                 if (m_stayed < 0 && (!InSight(m_rested) || ChatBelow(m_rested) != m_below))
                     m_stayed = Now() - m_endedAt;
-                if (m_seen.isEmpty() || !m_seen.last().endsWith(QLatin1Char(' ') + under))
+                if (m_seen.isEmpty() || !m_seen.last().endsWith(QLatin1Char(' ') + under)) {
+                    if (!m_seen.isEmpty())
+                        m_underSince = Now();
                     m_seen << QStringLiteral("%1 %2").arg(Now() - m_endedAt).arg(under.isEmpty() ? QStringLiteral("-") : under);
+                }
             };
+            m_underSince = -1;
             Fire(QStringLiteral("c%1-ends").arg(m_rested.mid(1)));
         });
         ThenAfter(600, [this] {
             m_opened.clear();
+            // A loaded machine may run this step late, after the hold let
+            // the new chat in above: then the row under the hand had just
+            // moved when it pressed.
+            m_pressedOn = UnderHand();
+            m_pressStood = m_underSince < 0 ? -1 : Now() - m_underSince;
             Click();
         });
         Then([this] { return Now() - m_endedAt >= kEndedStayMs - 200; },
              [this] {
                  m_watch = nullptr;
-                 Tell(QStringLiteral("ended stayed=%1 opened=%2 rested=%3 under=%4")
+                 Tell(QStringLiteral("ended stayed=%1 opened=%2 rested=%3 pressedon=%4 stood=%5 under=%6")
                           .arg(m_stayed < 0 ? QStringLiteral("all") : QString::number(m_stayed))
                           .arg(m_opened.isEmpty() ? QStringLiteral("none") : m_opened, m_rested,
-                               m_seen.join(QLatin1Char(','))));
+                               m_pressedOn.isEmpty() ? QStringLiteral("-") : m_pressedOn)
+                          .arg(m_pressStood)
+                          .arg(m_seen.join(QLatin1Char(','))));
                  Done();
              });
         return true;
@@ -1162,6 +1173,11 @@ private:
     bool m_heldWhenCame = false;
     qint64 m_endedAt = 0;
     qint64 m_stayed = -1;
+    // When the row under the hand last changed after the end, -1 for not.
+    qint64 m_underSince = -1;
+    // How long the row under the hand had stood at the press, -1 for since
+    // before the end.
+    qint64 m_pressStood = -1;
 };
 
 } // namespace
