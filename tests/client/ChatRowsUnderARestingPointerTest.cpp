@@ -433,6 +433,44 @@ TEST_F(ChatRowsUnderARestingPointer, RowsMovingUpAfterANewChatBelowLeaveTheRowSt
     }
 }
 
+// A list scrolled to its bottom, the pointer resting there: every chat in
+// sight closes. What is left is shorter than the view and stood above it;
+// the room the pointer rests on holds no row still, so the rows left come
+// into sight rather than an empty list standing before the agent.
+TEST_F(ChatRowsUnderARestingPointer, RowsLeftComeIntoSightWhenEveryRowInSightCloses)
+{
+    TvTestClock clock;
+    for (const RestingStyle& style : RestingStyles()) {
+        SCOPED_TRACE(style.name);
+        RestingList& list = Make(style, 200);
+        QListWidget* view = list.List();
+        QList<MChatItemData*> open;
+        for (int made = 1; made <= 12; ++made)
+            ComeIn(list, QStringLiteral("%1b%2").arg(style.name[0]).arg(made), made, open);
+        view->scrollToBottom();
+        const auto inSight = [&] {
+            QStringList shown;
+            for (int y = 0; y < view->viewport()->height(); y += 4) {
+                const QString who = At(list, QPoint(20, y));
+                if (!who.isEmpty() && who != QStringLiteral("blank") && !shown.contains(who))
+                    shown << who;
+            }
+            return shown;
+        };
+        const QStringList closing = inSight();
+        ASSERT_FALSE(closing.isEmpty());
+        RestAt(list, QPoint(20, view->viewport()->height() - 10));
+        for (const QString& userId : closing)
+            list.Close(userId);
+        LetTheHoldGo(list);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(inSight().isEmpty()) << "no row in sight; rows: " << list.Order().join(QLatin1Char(' ')).toStdString()
+                                          << ", scrolled to " << view->verticalScrollBar()->value();
+        Send(view->viewport(), QEvent::Leave);
+        view->hide();
+    }
+}
+
 TEST_F(ChatRowsUnderARestingPointer, TheRowUnderThePointerHoldsStillThroughChurnAtEitherEnd)
 {
     // The program's clock stands still: a loaded machine must not let the

@@ -226,10 +226,31 @@ void UIScrollSlack::KeepRowsInSight()
 {
     QScrollBar* bar = m_view->verticalScrollBar();
     const int value = bar->value();
-    if (!m_widened || (value < m_high + bar->pageStep() && value > m_low - bar->pageStep()))
+    if (!m_widened)
+        return;
+    // The range tells nothing of a list shorter than its view: the rows
+    // there may all stand above the room the pointer rests on.
+    const bool nearRange = value < m_high + bar->pageStep() && value > m_low - bar->pageStep();
+    if (nearRange && (!HasRows() || AnyRowInSight()))
         return;
     SetRange(m_low, m_high);
     bar->setValue(qBound(m_low, value, m_high));
+}
+
+bool UIScrollSlack::HasRows() const
+{
+    const QAbstractItemModel* model = m_view->model();
+    return model && model->rowCount(m_view->rootIndex()) > 0;
+}
+
+bool UIScrollSlack::AnyRowInSight() const
+{
+    const QRect area = m_view->viewport()->rect();
+    for (int y = area.top(); y <= area.bottom(); y += kRowProbeStep) {
+        if (m_view->indexAt(QPoint(area.left() + 1, y)).isValid())
+            return true;
+    }
+    return false;
 }
 
 void UIScrollSlack::SetRange(int low, int high)

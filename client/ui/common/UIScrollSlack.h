@@ -104,6 +104,11 @@ private:
     // The room never takes every row out of sight: with none left there (the
     // row under the pointer went, and the rows beside it), it goes.
     void KeepRowsInSight();
+    bool HasRows() const;
+    // A row shows somewhere in the viewport (looked at every few pixels:
+    // no row is thinner).
+    bool AnyRowInSight() const;
+    static constexpr int kRowProbeStep = 4;
 
     QPointer<QAbstractItemView> m_view;
     const Arrivals m_arrivals;
