@@ -55,6 +55,7 @@
 #include "UIContactTreePanel.h"
 #include "UIMonitorVisitorTableView.h"
 #include "UIPointerHold.h"
+#include "UIPressGuard.h"
 #include "UIWSChatRowBase.h"
 #include "UIWSChatTreePanel.h"
 #include "UI_TableViewItem_Widget_Btns.h"
@@ -680,6 +681,12 @@ private:
             m_timer.stop();
             return;
         }
+        // The agent aims at a row that stands as the screen shows it. The
+        // wheel's scroll reaches the screen well after the wheel turned on a
+        // loaded machine, and a row that moved within 400 ms takes no press:
+        // the hand waits until the guard, on the program's clock, lets it.
+        if (UIPressGuard::Unsettled(m_tree, m_tree->visualItemRect(item).center()))
+            return;
         m_case = m_cases.takeFirst();
         m_aimed = row->GetKey();
         m_aimedBefore << m_aimed;
