@@ -68,10 +68,12 @@ QString UIRowSpots::KeyOf(QAbstractItemView* view, const QModelIndex& index, boo
         key += first.data(role).toString();
         key += QChar(0x1f);
     }
-    // Rows drawn by widgets of their own are told apart by the name the
-    // widget gives its row, or else by the widget.
+    // A row is told apart by the name its model or its widget gives it, or
+    // else by its widget (rows drawn by widgets of their own).
     const QWidget* widget = view->indexWidget(first);
-    const QString name = widget ? widget->property(kRowSpotName).toString() : QString();
+    QString name = first.data(NameRole).toString();
+    if (name.isEmpty() && widget)
+        name = widget->property(kRowSpotName).toString();
     *named = !name.isEmpty();
     key += *named ? QStringLiteral("name:") + name : QString::number(reinterpret_cast<quintptr>(widget), 16);
     return key;
@@ -207,16 +209,24 @@ bool UIRowSpots::SameIdentity(const Band& before, const Band& now)
 
 void UIRowSpots::Where(QAbstractItemView* view, const Band& band, int y, Aimed* aimed)
 {
-    for (const Band& now : Drawn(view)) {
+    const QVector<Band> drawn = Drawn(view);
+    const Band* found = nullptr;
+    for (const Band& now : drawn) {
         if (!SameIdentity(band, now))
             continue;
-        // The part of the row that was pressed must be in sight now.
-        const int shifted = y + now.top - band.top;
-        if (shifted >= qMax(0, now.top) && shifted <= now.bottom) {
-            aimed->present = true;
-            aimed->shift = now.top - band.top;
-        }
+        // Two rows of one name (a node shown twice): which one was aimed at
+        // is not known, and the press goes to neither.
+        if (found)
+            return;
+        found = &now;
+    }
+    if (!found)
         return;
+    // The part of the row that was pressed must be in sight now.
+    const int shifted = y + found->top - band.top;
+    if (shifted >= qMax(0, found->top) && shifted <= found->bottom) {
+        aimed->present = true;
+        aimed->shift = found->top - band.top;
     }
 }
 

@@ -27,6 +27,10 @@ public:
     // row is when its chat changes, it is the same row and no change of its
     // spot. Rows not named are told apart by their widget and item.
     static void NameRow(QWidget* row, const QString& key);
+    // A row drawn by its view from an item model (no widget of its own) names
+    // itself by answering this role of its first cell: an item taken out and
+    // another put in for the same node, moved or made again, is the same row.
+    static constexpr int NameRole = Qt::UserRole + 0x5253;
 
     // The view whose viewport that is, or null: pop-ups (completers, combo
     // boxes) change as the agent types, their rows are aimed at as they show;

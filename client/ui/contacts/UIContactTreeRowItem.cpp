@@ -1,6 +1,7 @@
 #include "UIContactTreeRowItem.h"
 
 #include "UIContactTreeRowPool.h"
+#include "UIRowSpots.h"
 
 namespace {
 // Nodes of these types never hold others: visitors and colleagues.
@@ -34,6 +35,11 @@ QVariant UIContactTreeRowItem::data(int column, int role) const
     // The node type and the tool tip are the row's; the item holds no copy.
     if (column == 0 && role == Qt::UserRole)
         return m_row.GetNodeType();
+    // The row is its node's wherever it goes: the tree takes a moved node's
+    // item out and puts a new one in, and a press aimed at the row before
+    // follows it there. A removed node's blank row names nothing.
+    if (column == 0 && role == UIRowSpots::NameRole)
+        return m_gone ? QVariant() : QVariant(QStringLiteral("%1:%2").arg(m_row.GetNodeType()).arg(m_row.GetKey()));
     if (column == 0 && role == Qt::ToolTipRole) {
         const QString tip = m_row.ToolTip();
         return tip.isEmpty() ? QVariant() : QVariant(tip);

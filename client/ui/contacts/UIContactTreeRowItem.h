@@ -7,7 +7,8 @@
 #include <cstddef>
 
 // A contact-tree node in the tree: an item of type 0 that carries its row and
-// answers its node type under Qt::UserRole of column 0. Its memory comes from
+// answers its node type under Qt::UserRole of column 0, and its node (type and
+// key) as the row's name for the press guard. Its memory comes from
 // the rows' pool (UIContactTreeRowPool::Rows), wherever it is deleted.
 class UIContactTreeRowItem final : public QTreeWidgetItem
 {
