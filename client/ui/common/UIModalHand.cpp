@@ -57,7 +57,9 @@ bool UIModalHand::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Leave || m_leaving || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget->isWindow() || !InRows(widget) || !ModalOver(widget) || !PointerOn(widget))
+    // A widget already told the pointer left is not told it came back here:
+    // those watching it would not know.
+    if (widget->isWindow() || !widget->underMouse() || !InRows(widget) || !ModalOver(widget) || !PointerOn(widget))
         return QObject::eventFilter(watched, event);
     // The hand is still there: the rows keep it, until it moves off them.
     widget->setAttribute(Qt::WA_UnderMouse, true);

@@ -677,7 +677,7 @@ private:
                        top + height / 4 + m_random.bounded(qMax(1, height / 2)));
         // A hand that comes from outside the list reaches it as the change
         // comes: the list cannot know yet that it rests there.
-        m_cameIn = !m_target->viewport()->underMouse();
+        m_cameIn = !HandOnRows();
         MoveTo(m_target->viewport()->mapToGlobal(m_aim));
         m_aimed = band.who + QLatin1Char('@') + QString::number(band.top);
         m_aimedRows = Rows(Look());
@@ -844,6 +844,15 @@ private:
         return int(m_random.bounded(rows.size()));
     }
 
+    // Where the pointer is, as the window system has it now, not as the
+    // program was told: the rows of the view or something inside them.
+    bool HandOnRows() const
+    {
+        const QWidget* at = QApplication::widgetAt(QCursor::pos());
+        QWidget* rows = m_target->viewport();
+        return at && (at == rows || rows->isAncestorOf(at));
+    }
+
     // The row the hand rests on is still there, at the same height, unless
     // its own chat changed (an ended chat's row stays for 3 s from the end),
     // or a hold just let a new row in above a list at its top. Judged at
@@ -854,7 +863,7 @@ private:
             return;
         // A window over the list, the page program's as well, has the hand
         // (a press there reaches no row): the list is not under it.
-        if (!m_target->viewport()->underMouse())
+        if (!HandOnRows())
             return;
         const QString now = drawing.At(m_aim.y());
         if (now == m_still)
