@@ -1,11 +1,10 @@
 #include "UIPointerHold.h"
 
 #include "TvClock.h"
+#include "UIHandLook.h"
 
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QCursor>
-#include <QEnterEvent>
 #include <QEvent>
 #include <QGuiApplication>
 
@@ -34,29 +33,8 @@ UIPointerHold::UIPointerHold(QAbstractScrollArea* view, int pauseMs)
 bool UIPointerHold::Over()
 {
     if (!m_over)
-        LookForPointer();
+        UIHandLook::Look(m_viewport);
     return m_over;
-}
-
-void UIPointerHold::LookForPointer()
-{
-    // Without a window system (offscreen) there is no hand to look for: the
-    // pointer's place is only what the program set, and events alone tell.
-    static const bool windowSystem = QGuiApplication::platformName() != QLatin1String("offscreen")
-                                     && QGuiApplication::platformName() != QLatin1String("minimal");
-    if (!windowSystem || m_looked || !m_viewport || !m_viewport->isVisible())
-        return;
-    m_looked = true;
-    QTimer::singleShot(0, this, [this] { m_looked = false; });
-    const QPoint at = QCursor::pos();
-    if (!m_viewport->rect().contains(m_viewport->mapFromGlobal(at)))
-        return;
-    // Not when another window, or another widget, stands over the spot.
-    const QWidget* top = QApplication::widgetAt(at);
-    if (!top || (top != m_viewport && !m_viewport->isAncestorOf(top)))
-        return;
-    QEnterEvent enter(m_viewport->mapFromGlobal(at), m_viewport->window()->mapFromGlobal(at), at);
-    QCoreApplication::sendEvent(m_viewport, &enter);
 }
 
 void UIPointerHold::Held(qint64 sinceMs)
@@ -98,7 +76,7 @@ bool UIPointerHold::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_viewport) {
             m_over = false;
             // The next change looks for the pointer again, in this turn too.
-            m_looked = false;
+            UIHandLook::Forget(m_viewport);
             Release();
         }
         break;

@@ -30,10 +30,8 @@ public:
 
     // Rows must keep their places.
     bool Holding() { return Over() && !m_bypass; }
-    // The pointer is over the view. The window system may not have told the
-    // view the hand came back (from its scroll bar, after a box closed): the
-    // pointer is looked for where it is, once an event loop turn, and the
-    // view is told as the window system would have told it.
+    // The pointer is over the view; when the view was not told so, the
+    // pointer is looked for where it is (UIHandLook).
     bool Over();
     // The view held a change; S_Release asks for it once the hold ends. The
     // wait counts from `sinceMs` on the program's clock (TvClock) when the
@@ -55,13 +53,10 @@ protected:
 
 private:
     void Release();
-    void LookForPointer();
 
     QPointer<QWidget> m_viewport;
     QTimer m_pause;
     bool m_over = false;
-    // Looked for this turn of the event loop: a burst of changes asks once.
-    bool m_looked = false;
     bool m_held = false;
     // When the hold ends, on the program's clock: later changes never push it.
     qint64 m_dueAt = 0;

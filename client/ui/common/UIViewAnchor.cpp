@@ -1,5 +1,6 @@
 #include "UIViewAnchor.h"
 
+#include "UIHandLook.h"
 #include "UIScrollSlack.h"
 
 #include <QAbstractItemView>
@@ -14,6 +15,8 @@ UIViewAnchor::UIViewAnchor(QAbstractItemView* view, Keep keep, const QList<QPers
         return;
     if (keep == Keep::ForHand) {
         const UIScrollSlack* slack = UIScrollSlack::Of(view);
+        if (slack && !slack->Resting())
+            UIHandLook::Look(view->viewport());
         keep = slack && slack->Resting() ? Keep::UnderPointer : Keep::FirstInSight;
     }
     bool onLeaving = false;
