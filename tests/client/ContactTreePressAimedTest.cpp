@@ -10,21 +10,18 @@
 #include "MContactItemData.h"
 #include "UIContactTreeItemData.h"
 #include "UIContactTreePanel.h"
-#include "UIPressGuard.h"
 #include "X11Native.h"
 
 #include "ContactNodesForTests.h"
+#include "StampedPresses.h"
 #include "TestSupport.h"
 #include "TvTestClock.h"
 #include "TvTestTime.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -71,18 +68,6 @@ const TreeAimedCase kTreeAimedCases[] = {
     {"a double click aimed at a visitor who left does nothing", TreeChange::VisitorLeaves, true, "v5", ""},
 };
 
-// The guard's verdicts as it logs them: the program's time it gave a press.
-QStringList* g_treeVerdicts = nullptr;
-QtMessageHandler g_treePrevious = nullptr;
-
-void KeepTreeVerdicts(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (g_treeVerdicts && context.category && QLatin1String(context.category) == QLatin1String("client.ui.press"))
-        g_treeVerdicts->append(message);
-    if (g_treePrevious)
-        g_treePrevious(type, context, message);
-}
-
 QString NodeKeyOf(const QList<QVariant>& signal)
 {
     auto* node = qvariant_cast<MContactItemData*>(signal.value(0));
@@ -94,13 +79,6 @@ class ContactTreePressAimed
 public:
     ContactTreePressAimed()
     {
-        g_treeVerdicts = &m_verdicts;
-        g_treePrevious = qInstallMessageHandler(KeepTreeVerdicts);
-        QLoggingCategory::setFilterRules(QStringLiteral("client.ui.press.info=true"));
-        const quint32 server = X11Native::ServerTime();
-        UIPressGuard::Install();
-        m_offset = TvTestClock::NowMs() - qint64(server);
-
         m_window = std::make_unique<QWidget>();
         m_window->resize(360, 600);
         auto* layout = new QHBoxLayout(m_window.get());
@@ -110,6 +88,7 @@ public:
         // A place beside the rows that takes a press and does nothing with it.
         m_aside = new QLabel(QStringLiteral("aside"), m_window.get());
         layout->addWidget(m_aside, 1);
+        m_presses.SetWindow(m_window.get());
 
         Send("ADD_E_UI_MODEL_MONITOR_CHAT", Node("3", E_UI_MODEL_MONITOR_CHAT));
         Send("ADD_E_UI_MODEL_MONITOR_CHAT_COLLEAGUE", Node("m1", E_UI_MODEL_MONITOR_CHAT_COLLEAGUE));
@@ -121,12 +100,6 @@ public:
         for (int i = 1; i <= 8; ++i)
             VisitorArrives(QStringLiteral("v%1").arg(i));
         ApplyNow();
-    }
-    ~ContactTreePressAimed()
-    {
-        m_window.reset();
-        qInstallMessageHandler(g_treePrevious);
-        g_treeVerdicts = nullptr;
     }
 
     bool Show()
@@ -165,26 +138,8 @@ public:
         QCoreApplication::processEvents();
     }
 
-    // The server's time stamp of a press the hand made at that moment of the
-    // program's clock. A press beside the rows shows how the guard maps them.
-    bool Learn()
-    {
-        const qint64 now = TvTestClock::NowMs();
-        const int stamp = int(now - 2500 - m_offset);
-        const QPoint aside = m_aside->mapTo(m_window.get(), m_aside->rect().center());
-        m_verdicts.clear();
-        SendMouse(aside, Qt::LeftButton, QEvent::MouseButtonPress, stamp);
-        SendMouse(aside, Qt::NoButton, QEvent::MouseButtonRelease, stamp + 1);
-        static const QRegularExpression pressed(QStringLiteral("pressed=(-?\\d+) now=(-?\\d+)"));
-        for (const QString& verdict : m_verdicts) {
-            const QRegularExpressionMatch match = pressed.match(verdict);
-            if (match.hasMatch() && match.captured(1) != match.captured(2)) {
-                m_offset = match.captured(1).toLongLong() - stamp;
-                return true;
-            }
-        }
-        return false;
-    }
+    // How the guard maps the server's time stamps: a press beside the rows.
+    bool Learn() { return m_presses.Learn(m_aside->mapTo(m_window.get(), m_aside->rect().center())); }
 
     // The middle of the node's row in the window, or a null point.
     QPoint Spot(const QString& key, int type) const
@@ -195,29 +150,17 @@ public:
         return m_tree->viewport()->mapTo(m_window.get(), m_tree->visualItemRect(item).center());
     }
 
-    void Click(const QPoint& at, qint64 when)
-    {
-        SendMouse(at, Qt::LeftButton, QEvent::MouseButtonPress, StampAt(when));
-        SendMouse(at, Qt::NoButton, QEvent::MouseButtonRelease, StampAt(when + 60));
-    }
+    void Click(const QPoint& at, qint64 when) { m_presses.Click(at, when); }
 
     UIContactTreePanel* Tree() const { return m_tree; }
-    QStringList Verdicts() const { return m_verdicts; }
+    QStringList Verdicts() const { return m_presses.Verdicts(); }
 
 private:
     MContactItemData* Node(const QString& key, int type) { return MakeContactNode(m_nodes, key, type); }
     void Send(const QString& cmd, MContactItemData* node) { m_tree->UpdateObject(cmd, node); }
-    int StampAt(qint64 at) const { return int(at - m_offset); }
 
-    void SendMouse(const QPoint& spot, Qt::MouseButtons buttons, QEvent::Type type, int stamp)
-    {
-        QWindow* window = m_window->windowHandle();
-        qt_handleMouseEvent(window, spot, window->mapToGlobal(spot), buttons, Qt::LeftButton, type, Qt::NoModifier,
-                            stamp);
-    }
-
-    QStringList m_verdicts;
-    qint64 m_offset = 0;
+    // Before the window: the guard comes first, and goes last.
+    StampedPresses m_presses;
     std::vector<std::unique_ptr<MContactItemData>> m_nodes;
     std::unique_ptr<QWidget> m_window;
     UIContactTreePanel* m_tree = nullptr;

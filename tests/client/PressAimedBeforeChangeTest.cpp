@@ -6,19 +6,16 @@
 // The presses carry the X server's time stamps, as the hand's do: the cases
 // run on a real X display, in a child of their own (the guard is one per
 // program).
+#include "StampedPresses.h"
 #include "TestSupport.h"
 #include "TvTestClock.h"
-#include "UIPressGuard.h"
 #include "X11Native.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -82,31 +79,11 @@ const AimedCase kAimedCases[] = {
      AimedChange::TopRowLeaves, AimedGesture::Click, -100, "", 300},
 };
 
-// The guard's verdicts as it logs them: the program's time it gave a press.
-QStringList* g_aimedVerdicts = nullptr;
-QtMessageHandler g_aimedPrevious = nullptr;
-
-void KeepVerdicts(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (g_aimedVerdicts && context.category && QLatin1String(context.category) == QLatin1String("client.ui.press"))
-        g_aimedVerdicts->append(message);
-    if (g_aimedPrevious)
-        g_aimedPrevious(type, context, message);
-}
-
 class PressAimedBeforeChange
 {
 public:
     PressAimedBeforeChange()
     {
-        g_aimedVerdicts = &m_verdicts;
-        g_aimedPrevious = qInstallMessageHandler(KeepVerdicts);
-        QLoggingCategory::setFilterRules(QStringLiteral("client.ui.press.info=true"));
-        // The server's time and the program's are matched as the guard comes.
-        const quint32 server = X11Native::ServerTime();
-        UIPressGuard::Install();
-        m_offset = TvTestClock::NowMs() - qint64(server);
-
         m_window = std::make_unique<QWidget>();
         m_window->resize(320, 12 * kAimedRowHeight);
         auto* layout = new QHBoxLayout(m_window.get());
@@ -120,12 +97,7 @@ public:
         layout->addWidget(m_aside, 1);
         for (int i = 0; i < 10; ++i)
             Insert(i, QStringLiteral("r%1").arg(i));
-    }
-    ~PressAimedBeforeChange()
-    {
-        m_window.reset();
-        qInstallMessageHandler(g_aimedPrevious);
-        g_aimedVerdicts = nullptr;
+        m_presses.SetWindow(m_window.get());
     }
 
     bool Show()
@@ -163,28 +135,8 @@ public:
         QCoreApplication::processEvents();
     }
 
-    // The server's time stamp of a press the hand made at that moment of the
-    // program's clock. A press beside the rows shows how the guard maps them.
-    bool Learn()
-    {
-        const qint64 now = TvTestClock::NowMs();
-        const int stamp = int(now - 2500 - m_offset);
-        const QPoint aside = m_aside->mapTo(m_window.get(), m_aside->rect().center());
-        m_verdicts.clear();
-        Send(aside, Qt::LeftButton, QEvent::MouseButtonPress, stamp);
-        Send(aside, Qt::NoButton, QEvent::MouseButtonRelease, stamp + 1);
-        static const QRegularExpression pressed(QStringLiteral("pressed=(-?\\d+) now=(-?\\d+)"));
-        for (const QString& verdict : m_verdicts) {
-            const QRegularExpressionMatch match = pressed.match(verdict);
-            // A stamp taken for now tells nothing of the mapping.
-            if (match.hasMatch() && match.captured(1) != match.captured(2)) {
-                m_offset = match.captured(1).toLongLong() - stamp;
-                return true;
-            }
-        }
-        return false;
-    }
-    int StampAt(qint64 at) const { return int(at - m_offset); }
+    // How the guard maps the server's time stamps: a press beside the rows.
+    bool Learn() { return m_presses.Learn(m_aside->mapTo(m_window.get(), m_aside->rect().center())); }
 
     QPoint Aimed() const
     {
@@ -192,11 +144,7 @@ public:
                                          QPoint(20, kAimedRow * kAimedRowHeight + kAimedRowHeight / 2));
     }
 
-    void Click(qint64 at)
-    {
-        Send(Aimed(), Qt::LeftButton, QEvent::MouseButtonPress, StampAt(at));
-        Send(Aimed(), Qt::NoButton, QEvent::MouseButtonRelease, StampAt(at + 60));
-    }
+    void Click(qint64 at) { m_presses.Click(Aimed(), at); }
     void DoubleClick(qint64 at)
     {
         Click(at);
@@ -204,18 +152,11 @@ public:
     }
 
     QListWidget* List() const { return m_list; }
-    QStringList Verdicts() const { return m_verdicts; }
+    QStringList Verdicts() const { return m_presses.Verdicts(); }
 
 private:
-    void Send(const QPoint& spot, Qt::MouseButtons buttons, QEvent::Type type, int stamp)
-    {
-        QWindow* window = m_window->windowHandle();
-        qt_handleMouseEvent(window, spot, window->mapToGlobal(spot), buttons, Qt::LeftButton, type, Qt::NoModifier,
-                            stamp);
-    }
-
-    QStringList m_verdicts;
-    qint64 m_offset = 0;
+    // Before the window: the guard comes first, and goes last.
+    StampedPresses m_presses;
     std::unique_ptr<QWidget> m_window;
     QListWidget* m_list = nullptr;
     QLabel* m_aside = nullptr;
