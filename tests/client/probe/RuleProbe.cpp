@@ -420,9 +420,22 @@ private:
             const int last = m_table->model()->rowCount() - 1;
             const QRect lastRow = m_table->visualRect(m_table->model()->index(last, kButtonsColumn - 1));
             const QRect area = m_table->viewport()->rect();
-            const QPoint blank(lastRow.center().x(), (lastRow.bottom() + area.bottom()) / 2);
-            if (!area.contains(blank) || blank.y() <= lastRow.bottom())
-                Tell(QStringLiteral("blank none below the rows"));
+            // Across, anywhere in sight: the table may have scrolled sideways
+            // since the agent clicked the row.
+            const int x = qBound(area.left() + 8, lastRow.center().x(), area.right() - 8);
+            const QPoint blank(x, (lastRow.bottom() + area.bottom()) / 2);
+            if (!area.contains(blank) || blank.y() <= lastRow.bottom()) {
+                const QScrollBar* bar = m_table->verticalScrollBar();
+                Tell(QStringLiteral("blank none below the rows: %1 rows, the last at %2..%3 in a viewport of %4, "
+                                    "scrolled to %5 of %6..%7")
+                         .arg(last + 1)
+                         .arg(lastRow.top())
+                         .arg(lastRow.bottom())
+                         .arg(area.height())
+                         .arg(bar->value())
+                         .arg(bar->minimum())
+                         .arg(bar->maximum()));
+            }
             MoveTo(m_table->viewport()->mapToGlobal(blank));
         });
         ThenAfter(800, [this] { Click(); });
