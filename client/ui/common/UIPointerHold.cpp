@@ -4,7 +4,6 @@
 #include "UIHandLook.h"
 
 #include <QAbstractScrollArea>
-#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 
